@@ -1,0 +1,101 @@
+#include "core/installation.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "core/message_log.h"
+#include "core/paths.h"
+#include "core/prompts.h"
+
+namespace kestrova {
+
+std::string FilesDir;
+
+int CheckInstallation() {
+    const char* value = std::getenv("KESTROVA_DIR");
+    if (value == nullptr) {
+        ShowMessage(
+            "The environment variable KESTROVA_DIR is not found. Please set it to the Kestrova "
+            "main directory.");
+        return 0;
+    }
+    FilesDir = std::string(value) + "/files/";
+    if (DirectoryExists(FilesDir)) {
+        return 1;
+    }
+    ShowMessage(
+        "The environment variable KESTROVA_DIR contains a non-existing directory name. Please set "
+        "it to the Kestrova main directory.");
+    return 0;
+}
+
+namespace {
+
+struct Entry {
+    std::string name;
+    bool isDirectory;
+};
+
+// Symbolic links to directories are copied as files would be, never followed into: a link that
+// points back up the tree must not make the copy endless.
+bool ListEntries(const std::string& directory, std::vector<Entry>& entries) {
+    std::error_code error;
+    std::filesystem::directory_iterator it(directory, error);
+    if (error) {
+        return false;
+    }
+    for (const auto& item : it) {
+        std::error_code statusError;
+        const bool isDirectory = item.is_directory(statusError) && !item.is_symlink(statusError);
+        entries.push_back({item.path().filename().string(), isDirectory});
+    }
+    return true;
+}
+
+void CopyOneFile(const std::string& from, const std::string& to) {
+    Log.Write("\nCopying ");
+    Log.WriteText(from);
+    Log.Write("\n     to ");
+    Log.WriteText(to);
+    Log.Write("...\n");
+    std::error_code error;
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+    if (error) {
+        Log.Write("File can not be copied");
+        FailureFlag = 1;
+    }
+}
+
+}  // namespace
+
+int CopyDirectory(const std::string& destination, const std::string& source) {
+    if (!DirectoryExists(destination) && !MakeDirectory(destination)) {
+        ShowMessage("Can not create directory");
+        return 0;
+    }
+    std::vector<Entry> entries;
+    if (!ListEntries(source, entries)) {
+        ShowMessage("Invalid search");
+        return 0;
+    }
+    for (const Entry& entry : entries) {
+        if (!entry.isDirectory) {
+            CopyOneFile(JoinPath(source, entry.name), JoinPath(destination, entry.name));
+            continue;
+        }
+        const std::string sub = entry.name + "/";
+        if (!DirectoryExists(JoinPath(destination, sub)) &&
+            !MakeDirectory(JoinPath(destination, sub))) {
+            ShowMessage("Can not create directory");
+            return 0;
+        }
+        if (!CopyDirectory(JoinPath(destination, sub), JoinPath(source, sub))) {
+            return 0;
+        }
+    }
+    return FailureFlag == 0 ? 1 : 0;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,59 @@
+// How the library asks the user something. The GUI answers with message boxes, the batch tool on
+// standard error, the tests with a recorder. Installed once at start-up.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kestrova {
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    virtual void Message(const std::string& text) = 0;  // OK box
+    virtual void Error(const std::string& text) = 0;    // OK box with the error icon
+    virtual bool AskYesNo(const std::string& text) = 0;
+};
+
+// Writes each prompt as a line on standard error and answers every question with No.
+class StderrPrompts : public Prompts {
+public:
+    void Message(const std::string& text) override;
+    void Error(const std::string& text) override;
+    bool AskYesNo(const std::string& text) override;
+};
+
+// Keeps every prompt in order; questions get the answer set beforehand.
+class RecordingPrompts : public Prompts {
+public:
+    struct Entry {
+        enum Kind { kMessage, kError, kQuestion } kind;
+        std::string text;
+    };
+
+    void Message(const std::string& text) override { entries_.push_back({Entry::kMessage, text}); }
+    void Error(const std::string& text) override { entries_.push_back({Entry::kError, text}); }
+    bool AskYesNo(const std::string& text) override {
+        entries_.push_back({Entry::kQuestion, text});
+        return answer_;
+    }
+
+    void SetAnswer(bool yes) { answer_ = yes; }
+    const std::vector<Entry>& Entries() const { return entries_; }
+    std::vector<std::string> Texts() const;
+    void Clear() { entries_.clear(); }
+
+private:
+    std::vector<Entry> entries_;
+    bool answer_ = false;
+};
+
+// The prompts in force; the StderrPrompts until something else is installed. Not owned.
+void SetPrompts(Prompts* prompts);
+Prompts& CurrentPrompts();
+
+inline void ShowMessage(const std::string& text) { CurrentPrompts().Message(text); }
+inline void ShowError(const std::string& text) { CurrentPrompts().Error(text); }
+inline bool AskYesNo(const std::string& text) { return CurrentPrompts().AskYesNo(text); }
+
+}  // namespace kestrova

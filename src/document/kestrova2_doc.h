@@ -1,0 +1,61 @@
+// The document: owns the root project and the shared-memory block of the one open file, opens
+// project files into them, saves them back, reloads and closes. The framework duties that a GUI
+// would add (path name, title, recent files) are here too, so that the batch tool behaves alike.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "model/memory.h"
+#include "model/project.h"
+
+namespace kestrova {
+
+enum class DocumentState {
+    kEmpty,     // nothing opened yet
+    kOpen,      // a root project with its functions
+    kHalfOpen,  // an open failed after the new empty project was made
+    kClosed,    // a project file could not be read, or the document was closed
+};
+
+class CKestrova2Doc {
+public:
+    CKestrova2Doc();  // opens the message log
+    ~CKestrova2Doc();
+    CKestrova2Doc(const CKestrova2Doc&) = delete;
+    CKestrova2Doc& operator=(const CKestrova2Doc&) = delete;
+
+    // The document operations proper.
+    int OnNewDocument();
+    int OnOpenDocument(const std::string& path);
+    int OnSaveDocument(const std::string& path);
+    void OnCloseDocument();
+
+    // What the framework does around them: the path is made absolute, and after success the
+    // document takes the path as its name and it goes to the recent files.
+    int OpenFile(const std::string& path);
+    int SaveAs(const std::string& path);
+    // Opens the current path again, with no change of name; 0 when there is none.
+    int Reload();
+
+    const std::string& PathName() const { return pathName_; }
+    std::string Title() const;
+    DocumentState State() const { return state_; }
+
+    // Called with every path that joins the recent-file list.
+    std::function<void(const std::string&)> onRecentFile;
+
+    std::unique_ptr<CProject> project;
+    std::unique_ptr<CMemory> memory;
+
+private:
+    int OpenProjectFile(const std::string& path);
+    void DeleteContents();
+    void SetPathName(const std::string& path);
+
+    std::string pathName_;
+    DocumentState state_ = DocumentState::kEmpty;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+#include "core/geometry.h"
+#include "model/link.h"
+#include "model/obj.h"
+
+namespace kestrova {
+
+class CParameter;
+class CProject;
+
+// One function of the user's C program with its placement:
+//   hardware 0            software of the processor of the project that holds it
+//   hardware 1, onnios 0  a hardware block
+//   hardware 1, onnios 1  a slave processor; the functions placed onto it are in subproject
+class CFunction : public CObj {
+public:
+    CFunction();
+    ~CFunction() override;
+    ObjKind Kind() const override { return ObjKind::kFunction; }
+
+    int Click(int x1, int y1, int x2, int y2) override;
+    int HitTest(int x, int y) override;
+
+    int Detach();
+    int IsSubsystem() const;
+    int Contains(const CFunction* other) const;
+    int MakeHardware();
+    void DropOnto(CFunction* dragged);
+
+    // Appends a parameter at the end of the list and takes ownership of it.
+    void AppendParameter(CParameter* parameter);
+
+    std::string fname;
+    int number = 1;
+    CParameter* parameters = nullptr;
+    int fplace = 0;
+    int nbparameter = 0;
+    int hardware = 0;
+    int onnios = 0;
+    CProject* subproject = nullptr;
+    CFunction* next = nullptr;
+    int sharedram = 0;
+    CProject* project = nullptr;
+    Rect rect;
+    CLink link{3};
+
+private:
+    void DropOntoSoftware(CFunction* dragged);
+    void DropOntoSlave(CFunction* dragged);
+    void DeleteSubproject();
+};
+
+}  // namespace kestrova

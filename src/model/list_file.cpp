@@ -1,0 +1,239 @@
+#include "model/list_file.h"
+
+#include <istream>
+#include <ostream>
+
+#include "core/paths.h"
+#include "core/trace.h"
+
+namespace kestrova {
+
+namespace {
+
+bool IsAtomCharacter(int byte) {
+    if (byte >= 'A' && byte <= 'Z') return true;
+    if (byte >= 'a' && byte <= 'z') return true;
+    if (byte >= '0' && byte <= '9') return true;
+    switch (byte) {
+        case '-':
+        case '_':
+        case '.':
+        case ':':
+        case '\\':
+        case '/':
+            return true;
+        default:
+            return false;
+    }
+}
+
+void WriteAtom(std::ostream& out, const std::string& text) {
+    if (!AtomNeedsQuotes(text)) {
+        out << text;
+        return;
+    }
+    out << '"';
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out << '\\';
+        }
+        out << c;
+    }
+    out << '"';
+}
+
+}  // namespace
+
+bool AtomNeedsQuotes(const std::string& text) {
+    if (text.empty()) {
+        return true;
+    }
+    for (unsigned char c : text) {
+        if (!IsAtomCharacter(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+ListFile::ListFile() { reporter_.SetLine(&line_); }
+
+void ListFile::ReadByte() {
+    const int byte = in_->sbumpc();
+    if (byte == std::char_traits<char>::eof()) {
+        end_ = true;
+        return;
+    }
+    current_ = byte;
+    if (byte == '\n') {
+        ++line_;
+    }
+}
+
+void ListFile::ScanToken() {
+    while (!end_ && !IsAtomCharacter(current_) && current_ != '(' && current_ != ')' &&
+           current_ != '"') {
+        ReadByte();
+    }
+    if (end_) {
+        token_ = Token::kEnd;
+    } else if (current_ == '(' || current_ == ')') {
+        token_ = current_ == '(' ? Token::kOpen : Token::kClose;
+        ReadByte();
+    } else if (current_ == '"') {
+        ScanQuotedAtom();
+    } else {
+        ScanAtom();
+    }
+}
+
+// atom = atom-character { atom-character }
+void ListFile::ScanAtom() {
+    token_ = Token::kAtom;
+    tokenText_.clear();
+    while (!end_ && IsAtomCharacter(current_)) {
+        tokenText_.push_back(static_cast<char>(current_));
+        ReadByte();
+    }
+}
+
+// quoted-atom = '"' { any byte but '"' and '\' | '\' byte } '"'
+void ListFile::ScanQuotedAtom() {
+    token_ = Token::kAtom;
+    tokenText_.clear();
+    ReadByte();
+    while (!end_ && current_ != '"') {
+        if (current_ == '\\') {
+            ReadByte();
+            if (end_) {
+                break;
+            }
+            if (current_ != '"' && current_ != '\\') {
+                tokenText_.push_back('\\');
+            }
+        }
+        tokenText_.push_back(static_cast<char>(current_));
+        ReadByte();
+    }
+    if (end_) {
+        reporter_.Report(kStatusError, "closing double quote missing");
+        return;
+    }
+    ReadByte();
+}
+
+std::unique_ptr<ListNode> ListFile::Read(std::istream& in, const std::string& fileName) {
+    in_ = in.rdbuf();
+    line_ = 1;
+    end_ = false;
+    tooDeep_ = false;
+    reporter_.SetFileName(FileNamePart(fileName));
+    std::unique_ptr<ListNode> tree = in_ != nullptr ? ReadDocument() : nullptr;
+    if (!tree) {
+        Trace("Error in the list\n");
+    }
+    return tree;
+}
+
+// document = list { list }
+std::unique_ptr<ListNode> ListFile::ReadDocument() {
+    ReadByte();
+    ScanToken();
+    if (token_ != Token::kOpen) {
+        reporter_.Report(kStatusError, "No left parenthesis");
+        return nullptr;
+    }
+    std::unique_ptr<ListNode> first = ReadList(1);
+    if (!first || tooDeep_) {
+        return nullptr;
+    }
+    ListNode* last = first.get();
+    while (!end_) {
+        std::unique_ptr<ListNode> following = ReadList(1);
+        if (tooDeep_) {
+            return nullptr;
+        }
+        if (!following) {
+            break;
+        }
+        last->next = std::move(following);
+        last = last->next.get();
+    }
+    return first;
+}
+
+// list = "(" element { element } ")"
+std::unique_ptr<ListNode> ListFile::ReadList(int depth) {
+    if (token_ != Token::kOpen) {
+        reporter_.Report(kStatusError, "left parenthesis missing");
+        return nullptr;
+    }
+    if (depth > kMaxDepth) {
+        tooDeep_ = true;
+        reporter_.Report(kStatusError, "lists nested more than %d deep", kMaxDepth);
+        return nullptr;
+    }
+    ScanToken();
+    std::unique_ptr<ListNode> list = ListNode::MakeList();
+    ListBuilder elements(*list);
+    // "()" has no element: it reads as an empty list.
+    if (std::unique_ptr<ListNode> element = ReadElement(depth)) {
+        elements.Append(std::move(element));
+    }
+    while (!tooDeep_ && token_ != Token::kClose && !end_) {
+        std::unique_ptr<ListNode> element = ReadElement(depth);
+        if (!element) {
+            break;
+        }
+        elements.Append(std::move(element));
+    }
+    if (tooDeep_) {
+        return nullptr;
+    }
+    if (token_ != Token::kClose) {
+        reporter_.Report(kStatusError, "right parenthesis missing");
+        return nullptr;
+    }
+    ScanToken();
+    return list;
+}
+
+// element = atom | list
+std::unique_ptr<ListNode> ListFile::ReadElement(int depth) {
+    if (token_ == Token::kOpen) {
+        return ReadList(depth + 1);
+    }
+    if (token_ == Token::kAtom) {
+        std::unique_ptr<ListNode> atom = ListNode::MakeAtom(tokenText_);
+        ScanToken();
+        return atom;
+    }
+    return nullptr;
+}
+
+int ListFile::Write(std::ostream& out, const ListNode& tree) {
+    depth_ = 0;
+    WriteChain(out, tree);
+    return 1;
+}
+
+void ListFile::WriteChain(std::ostream& out, const ListNode& first) {
+    for (const ListNode* node = &first; node != nullptr; node = node->next.get()) {
+        if (node != &first) {
+            out << ' ';
+        }
+        if (!node->isList) {
+            WriteAtom(out, node->text);
+            continue;
+        }
+        out << "\r\n" << std::string(static_cast<size_t>(depth_), '\t') << '(';
+        ++depth_;
+        if (node->child) {
+            WriteChain(out, *node->child);
+        }
+        --depth_;
+        out << ')';
+    }
+}
+
+}  // namespace kestrova

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "core/geometry.h"
+#include "model/link.h"
+#include "model/obj.h"
+
+namespace kestrova {
+
+class CParameter : public CObj {
+public:
+    CParameter() = default;
+    ObjKind Kind() const override { return ObjKind::kParameter; }
+
+    int Click(int x1, int y1, int x2, int y2) override;
+    int HitTest(int x, int y) override;
+
+    std::string pname;
+    int size = 0;
+    int pplace = 0;
+    int byvalue = 1;
+    int asterix = 0;  // a pointer: only then may byvalue and the direction change
+    CParameter* next = nullptr;
+    Rect namerect;
+    Rect moderect;
+    CLink link{1};
+};
+
+}  // namespace kestrova

@@ -1,0 +1,49 @@
+// Shared by the tests: a fixture that captures the log and the prompts, and a scratch directory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/core.h"
+
+namespace kestrova::testing {
+
+// Every test starts with an open log writing to a buffer, recorded prompts and a clear failure
+// flag, and leaves the process-wide state as it found it.
+class KestrovaTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string LogText() const { return log_.Text(); }
+    std::vector<std::string> PromptTexts() const { return prompts_.Texts(); }
+
+    BufferLogSink log_;
+    RecordingPrompts prompts_;
+};
+
+// A fresh directory below the system's temporary directory, removed with the object. Its path
+// ends with "/".
+class ScratchDirectory {
+public:
+    ScratchDirectory();
+    ~ScratchDirectory();
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + name; }
+    // Writes a file below the directory, making its parent directories.
+    std::string Write(const std::string& name, const std::string& bytes) const;
+
+private:
+    std::string path_;
+};
+
+std::string ReadFile(const std::string& path);
+
+// The repository's root, for fixtures.
+std::string SourceDir();
+
+}  // namespace kestrova::testing
