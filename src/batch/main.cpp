@@ -3,45 +3,47 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_options.h"
-#include "batch/outline.h"
-#include "core/core.h"
-#include "document/document.h"
+#include "batch/command.h"
 
 namespace {
 
-enum ExitCode { kOk = 0, kNoInstallation = 1, kUsage = 2, kOpenFailed = 3, kSaveFailed = 4 };
+using namespace kestrova::batch;
+
+struct Command {
+    const char* option;  // the option that chooses the command
+    int (*run)(Arguments&);
+    const char* const* usage;
+};
+
+// One row per command; the document command runs when none of these options is given.
+const Command kCommands[] = {
+    {nullptr, RunDocumentCommand, &kDocumentUsage},
+};
+
+void PrintUsage() {
+    std::fputs("Usage:\n", stdout);
+    for (const Command& command : kCommands) {
+        std::fputs(*command.usage, stdout);
+    }
+    std::fputs(
+        "\nKESTROVA_DIR must name the Kestrova installation. Messages go to standard error, the\n"
+        "log to standard output. Exit codes: 0 success, 1 installation missing, 2 wrong command\n"
+        "line, 3 file not opened, 4 the command failed.\n",
+        stdout);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace kestrova;
-    const batch::ParsedOptions parsed =
-        batch::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "kestrova-batch: %s\n\n%s", parsed.error.c_str(),
-                     batch::UsageText().c_str());
-        return kUsage;
+    Arguments arguments(std::vector<std::string>(argv + 1, argv + argc));
+    if (arguments.TakeFlag("--help") || arguments.TakeFlag("-h")) {
+        PrintUsage();
+        return kExitOk;
     }
-    if (parsed.options.help) {
-        std::fputs(batch::UsageText().c_str(), stdout);
-        return kOk;
+    for (const Command& command : kCommands) {
+        if (command.option != nullptr && arguments.Has(command.option)) {
+            return command.run(arguments);
+        }
     }
-
-    StdoutLogSink logSink;
-    Log.SetSink(&logSink);
-    CKestrova2Doc document;
-    if (!CheckInstallation()) {
-        return kNoInstallation;
-    }
-    if (!document.OpenFile(parsed.options.file)) {
-        return kOpenFailed;
-    }
-    if (parsed.options.print) {
-        std::fputs(batch::SystemOutline(document).c_str(), stdout);
-    }
-    if (parsed.options.savePath && !document.SaveAs(*parsed.options.savePath)) {
-        return kSaveFailed;
-    }
-    return kOk;
+    return RunDocumentCommand(arguments);
 }

@@ -1,0 +1,28 @@
+// The commands of kestrova-batch. Each lives in a file of its own and is chosen by an option that
+// only it takes (see the table in main.cpp); the document command is the default.
+#pragma once
+
+#include "batch/arguments.h"
+
+namespace kestrova::batch {
+
+enum ExitCode {
+    kExitOk = 0,
+    kExitNoInstallation = 1,
+    kExitUsage = 2,
+    kExitOpenFailed = 3,
+    kExitFailed = 4,
+};
+
+// What every command needs first, as the desktop program does at start-up: the log on standard
+// output, prompts on standard error, and a checked installation. kExitOk or the code to end with.
+int StartSession();
+
+// Reports a command-line error in the usual way and gives kExitUsage.
+int UsageError(const std::string& error);
+
+// [--print] [--save PATH] FILE: open a file through the document, print and save it.
+int RunDocumentCommand(Arguments& arguments);
+extern const char* const kDocumentUsage;
+
+}  // namespace kestrova::batch
