@@ -18,3 +18,22 @@ function(kestrova_add_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "KESTROVA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
+
+# kestrova_add_fuzzer(NAME SOURCES... DEPENDS libs... CORPUS dir)
+# A harness that defines LLVMFuzzerTestOneInput. With KESTROVA_BUILD_FUZZERS (clang) it becomes a
+# libFuzzer binary; in every build it is also linked with a replay driver that runs each file of
+# the corpus once, as a CTest test, so that inputs that once crashed stay fixed.
+function(kestrova_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPENDS" ${ARGN})
+  if(KESTROVA_BUILD_FUZZERS)
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+  endif()
+  if(KESTROVA_BUILD_TESTS)
+    add_executable(${name}_replay ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
+    target_link_libraries(${name}_replay PRIVATE ${ARG_DEPENDS})
+    add_test(NAME ${name}_replay COMMAND ${name}_replay ${ARG_CORPUS})
+  endif()
+endfunction()
