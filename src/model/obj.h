@@ -2,6 +2,9 @@
 // for the object under the mouse.
 #pragma once
 
+#include <cstddef>
+#include <iterator>
+
 #include "core/drawing_surface.h"
 
 namespace kestrova {
@@ -40,13 +43,19 @@ class ObjectRegistry {
 public:
     class Iterator {
     public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = CObj*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = CObj**;
+        using reference = CObj*;
+
         explicit Iterator(CObj* object) : object_(object) {}
         CObj* operator*() const { return object_; }
         Iterator& operator++() {
             object_ = object_->NextObject();
             return *this;
         }
-        bool operator!=(const Iterator& other) const { return object_ != other.object_; }
+        bool operator==(const Iterator& other) const { return object_ == other.object_; }
 
     private:
         CObj* object_;
