@@ -70,32 +70,35 @@ void CopyOneFile(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-int CopyDirectory(const std::string& destination, const std::string& source) {
+namespace {
+
+// False only when the copy had to stop: a directory could not be made or listed. A file that
+// could not be copied is logged and flagged, and the copy goes on with the rest.
+bool CopyTree(const std::string& destination, const std::string& source) {
     if (!DirectoryExists(destination) && !MakeDirectory(destination)) {
         ShowMessage("Can not create directory");
-        return 0;
+        return false;
     }
     std::vector<Entry> entries;
     if (!ListEntries(source, entries)) {
         ShowMessage("Invalid search");
-        return 0;
+        return false;
     }
     for (const Entry& entry : entries) {
         if (!entry.isDirectory) {
             CopyOneFile(JoinPath(source, entry.name), JoinPath(destination, entry.name));
-            continue;
-        }
-        const std::string sub = entry.name + "/";
-        if (!DirectoryExists(JoinPath(destination, sub)) &&
-            !MakeDirectory(JoinPath(destination, sub))) {
-            ShowMessage("Can not create directory");
-            return 0;
-        }
-        if (!CopyDirectory(JoinPath(destination, sub), JoinPath(source, sub))) {
-            return 0;
+        } else if (!CopyTree(JoinPath(destination, entry.name + "/"),
+                             JoinPath(source, entry.name + "/"))) {
+            return false;
         }
     }
-    return FailureFlag == 0 ? 1 : 0;
+    return true;
+}
+
+}  // namespace
+
+int CopyDirectory(const std::string& destination, const std::string& source) {
+    return CopyTree(destination, source) && FailureFlag == 0 ? 1 : 0;
 }
 
 }  // namespace kestrova
