@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "document/document.h"
+#include "model/model.h"
+#include "support/test_support.h"
+
+namespace kestrova {
+namespace {
+
+std::string DemoFile() {
+    return testing::ReadFile(testing::SourceDir() + "/tests/model/data/demo.kpr");
+}
+
+// A project file whose directories point at the scratch directory, as Kestrova writes it there.
+std::string ProjectFileIn(const std::string& directory) {
+    std::string text = DemoFile();
+    for (const std::string from : {"C:\\work\\demo\\", "C:/work/demo/"}) {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+            text.replace(at, from.size(), directory);
+            at += directory.size();
+        }
+    }
+    return text;
+}
+
+class DocumentTest : public testing::KestrovaTest {
+protected:
+    void SetUp() override {
+        KestrovaTest::SetUp();
+        savedFilesDir_ = FilesDir;
+        FilesDir = installation_.Path() + "files/";
+        installation_.Write("files/quartus_project_directory/design.qsf", "q");
+        recent_.clear();
+        document_.onRecentFile = [this](const std::string& path) { recent_.push_back(path); };
+    }
+    void TearDown() override {
+        FilesDir = savedFilesDir_;
+        KestrovaTest::TearDown();
+    }
+    std::string WriteProjectFile(const std::string& name) {
+        return scratch_.Write(name, ProjectFileIn(scratch_.Path()));
+    }
+
+    testing::ScratchDirectory installation_;
+    testing::ScratchDirectory scratch_;
+    CKestrova2Doc document_;
+    std::vector<std::string> recent_;
+    std::string savedFilesDir_;
+};
+
+TEST_F(DocumentTest, OpensAProjectFileFromADirectoryWithADot) {
+    const std::string path = WriteProjectFile("my.designs/prog.kpr");
+    ASSERT_EQ(document_.OpenFile(path), 1) << LogText();
+    EXPECT_EQ(document_.State(), DocumentState::kOpen);
+    EXPECT_EQ(document_.project->projname, "root");
+    EXPECT_EQ(document_.project->functions->fname, "filter");
+    EXPECT_EQ(document_.PathName(), path);
+    EXPECT_EQ(document_.Title(), "prog.kpr");
+    EXPECT_EQ(recent_, std::vector<std::string>{path});
+    EXPECT_TRUE(PromptTexts().empty());
+}
+
+TEST_F(DocumentTest, RelativePathIsMadeAbsolute) {
+    WriteProjectFile("prog.kpr");
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(scratch_.Path());
+    const int opened = document_.OpenFile("prog.kpr");
+    std::filesystem::current_path(cwd);
+    ASSERT_EQ(opened, 1);
+    EXPECT_EQ(document_.PathName(), scratch_.Path() + "prog.kpr");
+}
+
+TEST_F(DocumentTest, ProjnameIsAlwaysRoot) {
+    std::string text = ProjectFileIn(scratch_.Path());
+    text.replace(text.find("(projname root)"), 15, "(projname other)");
+    ASSERT_EQ(document_.OpenFile(scratch_.Write("p.kpr", text)), 1);
+    EXPECT_EQ(document_.project->projname, "root");
+}
+
+struct OpenFailureCase {
+    const char* name;
+    const char* fileName;
+    const char* content;  // none: the file is not there
+    std::vector<std::string> prompts;
+    DocumentState state;
+};
+
+class OpenFailureTest : public DocumentTest, public ::testing::WithParamInterface<OpenFailureCase> {};
+
+TEST_P(OpenFailureTest, ReportsAndLeavesTheDocumentAsSaid) {
+    const OpenFailureCase& c = GetParam();
+    const std::string path = c.content != nullptr ? scratch_.Write(c.fileName, c.content)
+                                                  : scratch_.File(c.fileName);
+    EXPECT_EQ(document_.OpenFile(path), 0);
+    EXPECT_EQ(PromptTexts(), c.prompts);
+    EXPECT_EQ(document_.State(), c.state);
+    const bool holdsObjects = c.state == DocumentState::kHalfOpen;
+    EXPECT_EQ(document_.project != nullptr, holdsObjects);
+    EXPECT_EQ(document_.memory != nullptr, holdsObjects);
+    EXPECT_EQ(document_.PathName(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpenFailureTest,
+    ::testing::Values(
+        // the comparison is exact, case included
+        OpenFailureCase{"UpperCaseExtension", "PROG.KPR", "(project)",
+                        {"File Extension not recognized (should be .c or .kpr)"},
+                        DocumentState::kHalfOpen},
+        OpenFailureCase{"NoExtension", "prog", "(project)",
+                        {"File Extension not recognized (should be .c or .kpr)"},
+                        DocumentState::kHalfOpen},
+        OpenFailureCase{"Unreadable", "missing.kpr", nullptr, {"Can not open file"},
+                        DocumentState::kHalfOpen},
+        OpenFailureCase{"SyntaxError", "bad.kpr", "(project (version 1)", {},
+                        DocumentState::kClosed},
+        OpenFailureCase{"MissingKey", "key.kpr", "(project (version 1) (dir d))",
+                        {"Missing c_file", "Project not created"}, DocumentState::kClosed}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DocumentTest, DeeplyNestedFileFailsCleanly) {
+    const std::string path = scratch_.Write("deep.kpr", std::string(1000000, '('));
+    EXPECT_EQ(document_.OpenFile(path), 0);
+    EXPECT_EQ(document_.State(), DocumentState::kClosed);
+    EXPECT_NE(LogText().find("lists nested more than 1000 deep"), std::string::npos);
+}
+
+TEST_F(DocumentTest, SaveWritesTheSameBytesExceptDerivedDirectories) {
+    const std::string path = WriteProjectFile("prog.kpr");
+    ASSERT_EQ(document_.OpenFile(path), 1);
+    ASSERT_EQ(document_.SaveAs(scratch_.File("copy.kpr")), 1);
+    std::string expected = ProjectFileIn(scratch_.Path());
+    // vhdl_dir is derived again from dir when saving
+    const std::string vhdl = scratch_.Path() + "vhdl_dir/";
+    EXPECT_NE(expected.find("(vhdl_dir " + vhdl + ")"), std::string::npos);
+    EXPECT_EQ(testing::ReadFile(scratch_.File("copy.kpr")), expected);
+    EXPECT_EQ(document_.PathName(), scratch_.File("copy.kpr"));
+    EXPECT_TRUE(std::filesystem::is_directory(scratch_.Path() + "quartus_dir"));
+}
+
+TEST_F(DocumentTest, SavingUnderACNameWritesTheProjectFileBesideIt) {
+    ASSERT_EQ(document_.OpenFile(WriteProjectFile("prog.kpr")), 1);
+    const std::string cFile = scratch_.Write("src.d/prog.c", "void f(void) {}\n");
+    ASSERT_EQ(document_.SaveAs(cFile), 1);
+    EXPECT_EQ(testing::ReadFile(cFile), "void f(void) {}\n");
+    EXPECT_TRUE(std::filesystem::exists(scratch_.Path() + "src.d/prog.kpr"));
+    EXPECT_EQ(document_.PathName(), scratch_.Path() + "src.d/prog.kpr");
+    EXPECT_EQ(recent_.back(), scratch_.Path() + "src.d/prog.kpr");
+}
+
+TEST_F(DocumentTest, OtherExtensionsAreWrittenAsNamed) {
+    ASSERT_EQ(document_.OpenFile(WriteProjectFile("prog.kpr")), 1);
+    EXPECT_EQ(document_.SaveAs(scratch_.File("backup")), 1);
+    EXPECT_EQ(document_.SaveAs(scratch_.File("backup.txt")), 1);
+    EXPECT_TRUE(std::filesystem::exists(scratch_.File("backup")));
+    EXPECT_TRUE(std::filesystem::exists(scratch_.File("backup.txt")));
+}
+
+TEST_F(DocumentTest, FailedSaveKeepsTheEarlierFile) {
+    const std::string path = WriteProjectFile("prog.kpr");
+    ASSERT_EQ(document_.OpenFile(path), 1);
+    EXPECT_EQ(document_.SaveAs(scratch_.Path() + "none/x.kpr"), 0);
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Error while creating file"});
+    std::filesystem::create_directories(scratch_.Path() + "taken.kpr/inside");
+    EXPECT_EQ(document_.SaveAs(scratch_.Path() + "taken.kpr"), 0);
+    EXPECT_EQ(PromptTexts().back(), "Error while writing file; the earlier file is unchanged");
+    EXPECT_EQ(document_.PathName(), path);
+}
+
+TEST_F(DocumentTest, SaveWithoutProjectWritesNothing) {
+    EXPECT_EQ(document_.SaveAs(scratch_.File("x.kpr")), 0);
+    EXPECT_FALSE(std::filesystem::exists(scratch_.File("x.kpr")));
+}
+
+TEST_F(DocumentTest, ReloadRestoresTheLastSavedState) {
+    ASSERT_EQ(document_.OpenFile(WriteProjectFile("prog.kpr")), 1);
+    document_.project->functions->hardware = 0;
+    ASSERT_EQ(document_.Reload(), 1);
+    EXPECT_EQ(document_.project->functions->hardware, 1);
+    EXPECT_EQ(recent_.size(), 1u);  // reload is not an open of the framework
+}
+
+TEST_F(DocumentTest, SharedMemoryChoiceSurvivesSaveAndOpen) {
+    const std::string path = WriteProjectFile("prog.kpr");
+    ASSERT_EQ(document_.OpenFile(path), 1);
+    EXPECT_EQ(document_.memory->shared, 0);
+    document_.memory->shared = 1;
+    ASSERT_EQ(document_.SaveAs(path), 1);
+    ASSERT_EQ(document_.Reload(), 1);
+    EXPECT_EQ(document_.memory->shared, 1);
+    EXPECT_EQ(document_.project->sharedram, 1);
+}
+
+TEST_F(DocumentTest, NewForgetsTheNameAndKeepsTheDiagram) {
+    ASSERT_EQ(document_.OpenFile(WriteProjectFile("prog.kpr")), 1);
+    EXPECT_EQ(document_.OnNewDocument(), 1);
+    EXPECT_EQ(document_.PathName(), "");
+    EXPECT_NE(document_.project, nullptr);
+    EXPECT_EQ(document_.Reload(), 0);
+}
+
+TEST_F(DocumentTest, CloseDeletesEverything) {
+    const int before = ObjectList.Count();
+    ASSERT_EQ(document_.OpenFile(WriteProjectFile("prog.kpr")), 1);
+    document_.OnCloseDocument();
+    EXPECT_EQ(document_.State(), DocumentState::kClosed);
+    EXPECT_EQ(document_.project, nullptr);
+    EXPECT_EQ(ObjectList.Count(), before);
+}
+
+}  // namespace
+}  // namespace kestrova
