@@ -29,7 +29,9 @@ const char* PlacementName(const CFunction& function, const CProject& project) {
     return function.onnios == 0 ? "hardware block" : "slave processor";
 }
 
-void AppendProject(std::string& out, const CProject& project, int level);
+// A slave's sub-project is named after its function only once directories are prepared, so the
+// function's name is shown.
+void AppendProject(std::string& out, const CProject& project, const std::string& name, int level);
 
 void AppendParameter(std::string& out, const CParameter& parameter, int level) {
     out += Indent(level) + parameter.pname + ": " + DirectionName(parameter.link.dir) + ", " +
@@ -44,12 +46,12 @@ void AppendFunction(std::string& out, const CFunction& function, const CProject&
         AppendParameter(out, *p, level + 1);
     }
     if (function.IsSubsystem()) {
-        AppendProject(out, *function.subproject, level + 1);
+        AppendProject(out, *function.subproject, function.fname, level + 1);
     }
 }
 
-void AppendProject(std::string& out, const CProject& project, int level) {
-    out += Indent(level) + "processor " + (project.projname.empty() ? "?" : project.projname);
+void AppendProject(std::string& out, const CProject& project, const std::string& name, int level) {
+    out += Indent(level) + "processor " + name;
     out += project.IsRoot() ? " (main)\n" : "\n";
     if (project.functions == nullptr) {
         out += Indent(level + 1) + "no functions\n";
@@ -66,7 +68,7 @@ std::string SystemOutline(const CKestrova2Doc& document) {
         return "no project open\n";
     }
     std::string out = "C file: " + document.project->c_file + "\n";
-    AppendProject(out, *document.project, 0);
+    AppendProject(out, *document.project, "root", 0);
     const bool shared = document.memory && document.memory->shared;
     out += std::string("shared memory: ") + (shared ? "yes" : "no") + "\n";
     return out;

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# kestrova-batch as a user runs it: exit codes, messages, printing, and a save round trip.
+set -uo pipefail
+batch=$1
+source_dir=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+check() {  # check NAME EXPECTED-CODE COMMAND... ; output in $work/out and $work/err
+  local name=$1 expected=$2
+  shift 2
+  "$@" >"$work/out" 2>"$work/err"
+  local code=$?
+  if [ "$code" -ne "$expected" ]; then
+    echo "FAIL $name: exit code $code, expected $expected"; cat "$work/err"; failures=$((failures + 1))
+  fi
+}
+expect_in() {  # expect_in NAME FILE TEXT
+  if ! grep -qF -- "$3" "$2"; then
+    echo "FAIL $1: '$3' not in $(basename "$2")"; cat "$2"; failures=$((failures + 1))
+  fi
+}
+
+mkdir -p "$work/install/files/quartus_project_directory" "$work/project dir"
+echo q >"$work/install/files/quartus_project_directory/design.qsf"
+project="$work/project dir/"
+# The worked example, placed in a directory with a blank in its name: such paths are quoted.
+sed -e "s|C:\\\\work\\\\demo\\\\prog.c|\"${project}prog.c\"|g" \
+  -e "s|C:\\\\work\\\\demo\\\\)|\"${project}\")|g" \
+  -e "s|C:/work/demo/vhdl_dir/|\"${project}vhdl_dir/\"|g" \
+  "$source_dir/tests/model/data/demo.kpr" >"$work/a.kpr"
+
+check help 0 "$batch" --help
+expect_in help "$work/out" "--save PATH"
+check unknown-option 2 "$batch" --frobnicate "$work/a.kpr"
+check no-file 2 "$batch" --print
+
+unset KESTROVA_DIR
+check no-installation 1 "$batch" --print "$work/a.kpr"
+expect_in no-installation "$work/err" "KESTROVA_DIR is not found"
+export KESTROVA_DIR="$work/nowhere"
+check wrong-installation 1 "$batch" --print "$work/a.kpr"
+expect_in wrong-installation "$work/err" "contains a non-existing directory name"
+export KESTROVA_DIR="$work/install"
+
+check print 0 "$batch" --print "$work/a.kpr"
+expect_in print "$work/out" "  filter: hardware block"
+expect_in print "$work/out" "    b: in and out, by reference, pointer"
+expect_in print "$work/out" "    processor ctl"
+expect_in print "$work/out" "shared memory: no"
+
+check save 0 "$batch" --save "$work/b.kpr" "$work/a.kpr"
+if ! cmp -s "$work/a.kpr" "$work/b.kpr"; then
+  echo "FAIL save: the saved file differs"; diff "$work/a.kpr" "$work/b.kpr" | head; failures=$((failures + 1))
+fi
+[ -d "$project/quartus_dir" ] || { echo "FAIL save: no quartus_dir"; failures=$((failures + 1)); }
+
+printf '(project (version 1.0)\n(dir x)' >"$work/syntax.kpr"
+check syntax-error 3 "$batch" --print "$work/syntax.kpr"
+expect_in syntax-error "$work/out" "ERROR:  in file syntax.kpr at line 2: right parenthesis missing"
+
+sed -e '/(c_file /d' "$work/a.kpr" >"$work/key.kpr"
+check missing-key 3 "$batch" "$work/key.kpr"
+expect_in missing-key "$work/err" "Missing c_file"
+expect_in missing-key "$work/err" "Project not created"
+
+sed -e 's/(fname filter)/(fname "..\/evil")/' "$work/a.kpr" >"$work/name.kpr"
+check invalid-fname 3 "$batch" "$work/name.kpr"
+expect_in invalid-fname "$work/err" "Invalid fname"
+
+head -c 1000000 /dev/zero | tr '\0' '(' >"$work/deep.kpr"
+check deep-nesting 3 "$batch" "$work/deep.kpr"
+expect_in deep-nesting "$work/out" "lists nested more than 1000 deep"
+
+check extension 3 "$batch" "$work/A.KPR"
+expect_in extension "$work/err" "File Extension not recognized (should be .c or .kpr)"
+
+check save-fails 4 "$batch" --save "$work/none/b.kpr" "$work/a.kpr"
+expect_in save-fails "$work/err" "Error while creating file"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures command-line checks failed"
+  exit 1
+fi
+echo "all command-line checks passed"
