@@ -9,7 +9,7 @@
 namespace kestrova {
 
 class DrawingSurface {
-public:
+  public:
     virtual ~DrawingSurface() = default;
     // Size of a text in the surface's default font.
     virtual Size MeasureText(const std::string& text) = 0;

@@ -8,29 +8,29 @@
 namespace kestrova {
 
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void Put(std::string_view text) = 0;
 };
 
 // Sinks that the batch tool and the tests use; the GUI brings its own pane.
 class StdoutLogSink : public LogSink {
-public:
+  public:
     void Put(std::string_view text) override;
 };
 
 class BufferLogSink : public LogSink {
-public:
+  public:
     void Put(std::string_view text) override { text_.append(text); }
     const std::string& Text() const { return text_; }
     void Clear() { text_.clear(); }
 
-private:
+  private:
     std::string text_;
 };
 
 class MessageLog {
-public:
+  public:
     // The sink is not owned; it must outlive every write. Set before Open.
     void SetSink(LogSink* sink) { sink_ = sink; }
 
@@ -45,7 +45,7 @@ public:
     // Forgets the sink and closes; for tests and for a GUI that tears its pane down.
     void Reset();
 
-private:
+  private:
     LogSink* sink_ = nullptr;
     bool open_ = false;
 };

@@ -8,7 +8,7 @@
 namespace kestrova {
 
 class Prompts {
-public:
+  public:
     virtual ~Prompts() = default;
     virtual void Message(const std::string& text) = 0;  // OK box
     virtual void Error(const std::string& text) = 0;    // OK box with the error icon
@@ -17,7 +17,7 @@ public:
 
 // Writes each prompt as a line on standard error and answers every question with No.
 class StderrPrompts : public Prompts {
-public:
+  public:
     void Message(const std::string& text) override;
     void Error(const std::string& text) override;
     bool AskYesNo(const std::string& text) override;
@@ -25,7 +25,7 @@ public:
 
 // Keeps every prompt in order; questions get the answer set beforehand.
 class RecordingPrompts : public Prompts {
-public:
+  public:
     struct Entry {
         enum Kind { kMessage, kError, kQuestion } kind;
         std::string text;
@@ -43,7 +43,7 @@ public:
     std::vector<std::string> Texts() const;
     void Clear() { entries_.clear(); }
 
-private:
+  private:
     std::vector<Entry> entries_;
     bool answer_ = false;
 };

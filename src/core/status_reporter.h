@@ -9,7 +9,7 @@ namespace kestrova {
 enum ReportStatus { kStatusError = 0, kStatusOk = 1, kStatusWarning = 2, kStatusInfo = 3 };
 
 class StatusReporter {
-public:
+  public:
     // The owner's line counter, read at every report.
     void SetLine(const int* line) { line_ = line; }
     void SetFileName(std::string name) { fileName_ = std::move(name); }
@@ -20,7 +20,7 @@ public:
     int Status() const { return status_; }
     const std::string& Message() const { return message_; }
 
-private:
+  private:
     std::string Compose(const std::string& text) const;
 
     int status_ = kStatusOk;

@@ -20,7 +20,7 @@ enum class DocumentState {
 };
 
 class CKestrova2Doc {
-public:
+  public:
     CKestrova2Doc();  // opens the message log
     ~CKestrova2Doc();
     CKestrova2Doc(const CKestrova2Doc&) = delete;
@@ -49,7 +49,7 @@ public:
     std::unique_ptr<CProject> project;
     std::unique_ptr<CMemory> memory;
 
-private:
+  private:
     int OpenProjectFile(const std::string& path);
     void DeleteContents();
     void SetPathName(const std::string& path);

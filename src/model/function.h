@@ -16,7 +16,7 @@ class CProject;
 //   hardware 1, onnios 0  a hardware block
 //   hardware 1, onnios 1  a slave processor; the functions placed onto it are in subproject
 class CFunction : public CObj {
-public:
+  public:
     CFunction();
     ~CFunction() override;
     ObjKind Kind() const override { return ObjKind::kFunction; }
@@ -47,7 +47,7 @@ public:
     Rect rect;
     CLink link{3};
 
-private:
+  private:
     void DropOntoSoftware(CFunction* dragged);
     void DropOntoSlave(CFunction* dragged);
     void DeleteSubproject();

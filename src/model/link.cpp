@@ -18,8 +18,10 @@ bool IsNearSegment(Point a, Point b, Point p) {
     if (t < 0.0 || t > 1.0) {
         return false;
     }
-    const long long ex = static_cast<long long>(static_cast<double>(vx) - t * static_cast<double>(dx));
-    const long long ey = static_cast<long long>(static_cast<double>(vy) - t * static_cast<double>(dy));
+    const long long ex =
+        static_cast<long long>(static_cast<double>(vx) - t * static_cast<double>(dx));
+    const long long ey =
+        static_cast<long long>(static_cast<double>(vy) - t * static_cast<double>(dy));
     return ex * ex + ey * ey <= 25;
 }
 

@@ -12,7 +12,7 @@ class CProject;
 // A connector line of the diagram: from start horizontally to middlex, vertically to the height
 // of end, horizontally to end; without a middle segment (middlex 0) vertically first.
 class CLink : public CObj {
-public:
+  public:
     explicit CLink(int width = 1) : width(width) {}
     ObjKind Kind() const override { return ObjKind::kLink; }
 
@@ -29,7 +29,8 @@ public:
     Point start;
     int middlex = 0;
     Point end;
-    int dir = 0;  // bit 1: arrow head at start; bit 2: at end. For a parameter: 1 in, 2 out, 3 both.
+    int dir =
+        0;  // bit 1: arrow head at start; bit 2: at end. For a parameter: 1 in, 2 out, 3 both.
 };
 
 // Is P within 5 units of the segment from A to B (and between its ends)?

@@ -11,20 +11,10 @@ namespace kestrova {
 namespace {
 
 bool IsAtomCharacter(int byte) {
-    if (byte >= 'A' && byte <= 'Z') return true;
-    if (byte >= 'a' && byte <= 'z') return true;
-    if (byte >= '0' && byte <= '9') return true;
-    switch (byte) {
-        case '-':
-        case '_':
-        case '.':
-        case ':':
-        case '\\':
-        case '/':
-            return true;
-        default:
-            return false;
-    }
+    const bool letter = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+    const bool digit = byte >= '0' && byte <= '9';
+    return letter || digit || byte == '-' || byte == '_' || byte == '.' || byte == ':' ||
+           byte == '\\' || byte == '/';
 }
 
 void WriteAtom(std::ostream& out, const std::string& text) {

@@ -15,7 +15,7 @@
 namespace kestrova {
 
 class ListFile {
-public:
+  public:
     // Lists nested deeper than this are refused: no project file comes near it, and a hostile
     // file must not exhaust the stack of the reader or of anything that walks the tree.
     static constexpr int kMaxDepth = 1000;
@@ -31,7 +31,7 @@ public:
     // Writes the node and its next chain; every list starts on a new line, indented by tabs.
     int Write(std::ostream& out, const ListNode& tree);
 
-private:
+  private:
     enum class Token { kOpen, kClose, kAtom, kEnd };
 
     void ReadByte();

@@ -24,7 +24,7 @@ struct ListNode {
 
 // Appends elements at the end of a list in constant time.
 class ListBuilder {
-public:
+  public:
     explicit ListBuilder(ListNode& list);
     ListNode& Append(std::unique_ptr<ListNode> element);
     void AppendAtom(std::string text) { Append(ListNode::MakeAtom(std::move(text))); }
@@ -32,7 +32,7 @@ public:
     void AppendKeyValue(const std::string& key, std::string value);
     void AppendKeyValue(const std::string& key, int value);
 
-private:
+  private:
     ListNode& list_;
     ListNode* last_ = nullptr;
 };

@@ -7,7 +7,7 @@ namespace kestrova {
 
 // The shared-memory block of the diagram.
 class CMemory : public CObj {
-public:
+  public:
     ObjKind Kind() const override { return ObjKind::kMemory; }
 
     int Click(int x1, int y1, int x2, int y2) override;

@@ -12,7 +12,7 @@ namespace kestrova {
 enum class ObjKind { kObj, kProject, kFunction, kParameter, kLink, kMemory };
 
 class CObj {
-public:
+  public:
     CObj();
     virtual ~CObj();
     CObj(const CObj&) = delete;
@@ -31,7 +31,7 @@ public:
 
     CObj* NextObject() const { return nextObject_; }
 
-private:
+  private:
     friend class ObjectRegistry;
     CObj* prevObject_ = nullptr;
     CObj* nextObject_ = nullptr;
@@ -40,9 +40,9 @@ private:
 // Every live model object, newest first. Linked through the objects themselves, both ways, so
 // that an object leaves it in constant time wherever it stands.
 class ObjectRegistry {
-public:
+  public:
     class Iterator {
-    public:
+      public:
         using iterator_category = std::forward_iterator_tag;
         using value_type = CObj*;
         using difference_type = std::ptrdiff_t;
@@ -57,7 +57,7 @@ public:
         }
         bool operator==(const Iterator& other) const { return object_ == other.object_; }
 
-    private:
+      private:
         CObj* object_;
     };
 
@@ -66,7 +66,7 @@ public:
     Iterator end() const { return Iterator(nullptr); }
     int Count() const { return count_; }
 
-private:
+  private:
     friend class CObj;
     void Insert(CObj* object);
     void Remove(CObj* object);

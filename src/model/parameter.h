@@ -9,7 +9,7 @@
 namespace kestrova {
 
 class CParameter : public CObj {
-public:
+  public:
     CParameter() = default;
     ObjKind Kind() const override { return ObjKind::kParameter; }
 

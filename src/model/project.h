@@ -11,7 +11,7 @@ class CFunction;
 
 // The software of one processor: "root" for the main processor, or the sub-project of a slave.
 class CProject : public CObj {
-public:
+  public:
     CProject();
     ~CProject() override;
     ObjKind Kind() const override { return ObjKind::kProject; }
@@ -44,10 +44,10 @@ public:
 
 // Every live project, newest first, linked through prevproject and nextproject.
 class ProjectRegistry {
-public:
+  public:
     CProject* First() const { return head_; }
 
-private:
+  private:
     friend class CProject;
     CProject* head_ = nullptr;
 };

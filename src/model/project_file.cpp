@@ -94,7 +94,7 @@ int ParseNumber(const std::string& text) {
 
 // Reads a required key's value; shows "Missing <name>" when it is not there.
 class KeyReader {
-public:
+  public:
     explicit KeyReader(const ListNode& list) : list_(list) {}
 
     bool Text(const char* key, std::string& value, const char* shownName = nullptr) {
@@ -131,7 +131,7 @@ public:
         return true;
     }
 
-private:
+  private:
     static bool CheckName(const char* key, const std::string& value, bool emptyAllowed) {
         if ((emptyAllowed && value.empty()) || IsCIdentifier(value)) {
             return true;

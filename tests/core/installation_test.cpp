@@ -12,9 +12,10 @@ namespace {
 
 // Sets KESTROVA_DIR for one test and puts back what was there.
 class ScopedInstallationVariable {
-public:
+  public:
     explicit ScopedInstallationVariable(const char* value) {
-        if (const char* old = std::getenv("KESTROVA_DIR")) saved_ = old;
+        if (const char* old = std::getenv("KESTROVA_DIR"))
+            saved_ = old;
         if (value != nullptr) {
             setenv("KESTROVA_DIR", value, 1);
         } else {
@@ -29,21 +30,22 @@ public:
         }
     }
 
-private:
+  private:
     std::optional<std::string> saved_;
 };
 
 class InstallationTest : public testing::KestrovaTest {
-protected:
+  protected:
     testing::ScratchDirectory scratch_;
 };
 
 TEST_F(InstallationTest, MissingVariable) {
     ScopedInstallationVariable variable(nullptr);
     EXPECT_EQ(CheckInstallation(), 0);
-    EXPECT_EQ(PromptTexts(), std::vector<std::string>{
-                                 "The environment variable KESTROVA_DIR is not found. Please set it "
-                                 "to the Kestrova main directory."});
+    EXPECT_EQ(PromptTexts(),
+              std::vector<std::string>{
+                  "The environment variable KESTROVA_DIR is not found. Please set it "
+                  "to the Kestrova main directory."});
 }
 
 TEST_F(InstallationTest, DirectoryWithoutFiles) {
@@ -63,7 +65,7 @@ TEST_F(InstallationTest, TrailingSeparatorIsAccepted) {
 }
 
 class CopyDirectoryTest : public InstallationTest {
-protected:
+  protected:
     void SetUp() override {
         InstallationTest::SetUp();
         scratch_.Write("src/a.txt", "new a");

@@ -50,23 +50,26 @@ TEST_P(StatusReporterTest, ComposesAndWrites) {
     const ReportCase& c = GetParam();
     int line = 12;
     StatusReporter reporter;
-    if (c.withLine) reporter.SetLine(&line);
-    if (c.fileName != nullptr) reporter.SetFileName(c.fileName);
+    if (c.withLine)
+        reporter.SetLine(&line);
+    if (c.fileName != nullptr)
+        reporter.SetFileName(c.fileName);
     EXPECT_EQ(reporter.Report(c.status, "bad %s", "thing"), c.result);
     EXPECT_EQ(LogText(), c.logged);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StatusReporterTest,
-    ::testing::Values(
-        ReportCase{"ErrorWithFileAndLine", true, "p.kpr", kStatusError, 0,
-                   "ERROR:  in file p.kpr at line 12: bad thing\n"},
-        ReportCase{"WarningWithLine", true, nullptr, kStatusWarning, 1,
-                   "WARNING:  at line 12: bad thing\n"},
-        ReportCase{"InfoWithFile", false, "p.kpr", kStatusInfo, 1, "INFO:  in file p.kpr: bad thing\n"},
-        ReportCase{"BareError", false, nullptr, kStatusError, 0, "ERROR:  bad thing\n"},
-        ReportCase{"OkWritesNothing", true, "p.kpr", kStatusOk, 1, ""},
-        ReportCase{"UnknownStatus", true, "p.kpr", 7, 1, "Status not known\n"}),
+    ::testing::Values(ReportCase{"ErrorWithFileAndLine", true, "p.kpr", kStatusError, 0,
+                                 "ERROR:  in file p.kpr at line 12: bad thing\n"},
+                      ReportCase{"WarningWithLine", true, nullptr, kStatusWarning, 1,
+                                 "WARNING:  at line 12: bad thing\n"},
+                      ReportCase{"InfoWithFile", false, "p.kpr", kStatusInfo, 1,
+                                 "INFO:  in file p.kpr: bad thing\n"},
+                      ReportCase{"BareError", false, nullptr, kStatusError, 0,
+                                 "ERROR:  bad thing\n"},
+                      ReportCase{"OkWritesNothing", true, "p.kpr", kStatusOk, 1, ""},
+                      ReportCase{"UnknownStatus", true, "p.kpr", 7, 1, "Status not known\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MessageLogTest, ReporterReadsTheLineAtEachReport) {

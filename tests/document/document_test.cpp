@@ -26,7 +26,7 @@ std::string ProjectFileIn(const std::string& directory) {
 }
 
 class DocumentTest : public testing::KestrovaTest {
-protected:
+  protected:
     void SetUp() override {
         KestrovaTest::SetUp();
         savedFilesDir_ = FilesDir;
@@ -87,12 +87,13 @@ struct OpenFailureCase {
     DocumentState state;
 };
 
-class OpenFailureTest : public DocumentTest, public ::testing::WithParamInterface<OpenFailureCase> {};
+class OpenFailureTest : public DocumentTest,
+                        public ::testing::WithParamInterface<OpenFailureCase> {};
 
 TEST_P(OpenFailureTest, ReportsAndLeavesTheDocumentAsSaid) {
     const OpenFailureCase& c = GetParam();
-    const std::string path = c.content != nullptr ? scratch_.Write(c.fileName, c.content)
-                                                  : scratch_.File(c.fileName);
+    const std::string path =
+        c.content != nullptr ? scratch_.Write(c.fileName, c.content) : scratch_.File(c.fileName);
     EXPECT_EQ(document_.OpenFile(path), 0);
     EXPECT_EQ(PromptTexts(), c.prompts);
     EXPECT_EQ(document_.State(), c.state);
@@ -106,18 +107,25 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OpenFailureTest,
     ::testing::Values(
         // the comparison is exact, case included
-        OpenFailureCase{"UpperCaseExtension", "PROG.KPR", "(project)",
+        OpenFailureCase{"UpperCaseExtension",
+                        "PROG.KPR",
+                        "(project)",
                         {"File Extension not recognized (should be .c or .kpr)"},
                         DocumentState::kHalfOpen},
-        OpenFailureCase{"NoExtension", "prog", "(project)",
+        OpenFailureCase{"NoExtension",
+                        "prog",
+                        "(project)",
                         {"File Extension not recognized (should be .c or .kpr)"},
                         DocumentState::kHalfOpen},
-        OpenFailureCase{"Unreadable", "missing.kpr", nullptr, {"Can not open file"},
-                        DocumentState::kHalfOpen},
-        OpenFailureCase{"SyntaxError", "bad.kpr", "(project (version 1)", {},
-                        DocumentState::kClosed},
-        OpenFailureCase{"MissingKey", "key.kpr", "(project (version 1) (dir d))",
-                        {"Missing c_file", "Project not created"}, DocumentState::kClosed}),
+        OpenFailureCase{
+            "Unreadable", "missing.kpr", nullptr, {"Can not open file"}, DocumentState::kHalfOpen},
+        OpenFailureCase{
+            "SyntaxError", "bad.kpr", "(project (version 1)", {}, DocumentState::kClosed},
+        OpenFailureCase{"MissingKey",
+                        "key.kpr",
+                        "(project (version 1) (dir d))",
+                        {"Missing c_file", "Project not created"},
+                        DocumentState::kClosed}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DocumentTest, DeeplyNestedFileFailsCleanly) {

@@ -9,7 +9,7 @@ namespace kestrova {
 namespace {
 
 class ListFileTest : public testing::KestrovaTest {
-protected:
+  protected:
     std::unique_ptr<ListNode> Read(const std::string& text, const std::string& name = "p.kpr") {
         std::istringstream in(text);
         return ListFile().Read(in, name);
@@ -26,7 +26,8 @@ protected:
 std::string Shape(const ListNode& first) {
     std::string out;
     for (const ListNode* n = &first; n != nullptr; n = n->next.get()) {
-        if (!out.empty()) out += ' ';
+        if (!out.empty())
+            out += ' ';
         if (n->isList) {
             out += "(" + (n->child ? Shape(*n->child) : std::string()) + ")";
         } else {
@@ -58,27 +59,28 @@ TEST_P(ListSyntaxTest, ReadsOrReports) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ListSyntaxTest,
-    ::testing::Values(
-        SyntaxCase{"Nested", "\r\n(a (b c) d)", true, "(a (b c) d)"},
-        SyntaxCase{"TrailingBlanksAndLineEnds", "(a)\r\n \t\n", true, "(a)"},
-        SyntaxCase{"SeparatorsSplitAtoms", "(x C:/a b,c)", true, "(x C:/a b c)"},
-        SyntaxCase{"PathCharactersAreAtoms", "(p C:\\w-1_x.c)", true, "(p C:\\w-1_x.c)"},
-        SyntaxCase{"HighBytesSeparate", "(a\xc3\xa9z)", true, "(a z)"},
-        SyntaxCase{"QuotedAtom", "(a \"b (c) \\\"d\\\\\")", true, "(a b (c) \"d\\)"},
-        SyntaxCase{"EmptyQuotedAtom", "(a \"\")", true, "(a )"},
-        SyntaxCase{"EmptyList", "(a ())", true, "(a ())"},
-        SyntaxCase{"SeveralTopLevelLists", "(a) (b)", true, "(a) (b)"},
-        SyntaxCase{"JunkAfterFirstListKeepsIt", "(a) b", true, "(a)"},
-        SyntaxCase{"NoLeftParenthesis", "\n\nproject", false,
-                   "ERROR:  in file p.kpr at line 3: No left parenthesis\n"},
-        SyntaxCase{"EmptyInput", "", false, "ERROR:  in file p.kpr at line 1: No left parenthesis\n"},
-        SyntaxCase{"EndsInsideThreeLists", "(a\n(b\n(c", false,
-                   "ERROR:  in file p.kpr at line 3: right parenthesis missing\n"
-                   "ERROR:  in file p.kpr at line 3: right parenthesis missing\n"
-                   "ERROR:  in file p.kpr at line 3: right parenthesis missing\n"},
-        SyntaxCase{"UnclosedQuote", "(a \"bc", false,
-                   "ERROR:  in file p.kpr at line 1: closing double quote missing\n"
-                   "ERROR:  in file p.kpr at line 1: right parenthesis missing\n"}),
+    ::testing::Values(SyntaxCase{"Nested", "\r\n(a (b c) d)", true, "(a (b c) d)"},
+                      SyntaxCase{"TrailingBlanksAndLineEnds", "(a)\r\n \t\n", true, "(a)"},
+                      SyntaxCase{"SeparatorsSplitAtoms", "(x C:/a b,c)", true, "(x C:/a b c)"},
+                      SyntaxCase{"PathCharactersAreAtoms", "(p C:\\w-1_x.c)", true,
+                                 "(p C:\\w-1_x.c)"},
+                      SyntaxCase{"HighBytesSeparate", "(a\xc3\xa9z)", true, "(a z)"},
+                      SyntaxCase{"QuotedAtom", "(a \"b (c) \\\"d\\\\\")", true, "(a b (c) \"d\\)"},
+                      SyntaxCase{"EmptyQuotedAtom", "(a \"\")", true, "(a )"},
+                      SyntaxCase{"EmptyList", "(a ())", true, "(a ())"},
+                      SyntaxCase{"SeveralTopLevelLists", "(a) (b)", true, "(a) (b)"},
+                      SyntaxCase{"JunkAfterFirstListKeepsIt", "(a) b", true, "(a)"},
+                      SyntaxCase{"NoLeftParenthesis", "\n\nproject", false,
+                                 "ERROR:  in file p.kpr at line 3: No left parenthesis\n"},
+                      SyntaxCase{"EmptyInput", "", false,
+                                 "ERROR:  in file p.kpr at line 1: No left parenthesis\n"},
+                      SyntaxCase{"EndsInsideThreeLists", "(a\n(b\n(c", false,
+                                 "ERROR:  in file p.kpr at line 3: right parenthesis missing\n"
+                                 "ERROR:  in file p.kpr at line 3: right parenthesis missing\n"
+                                 "ERROR:  in file p.kpr at line 3: right parenthesis missing\n"},
+                      SyntaxCase{"UnclosedQuote", "(a \"bc", false,
+                                 "ERROR:  in file p.kpr at line 1: closing double quote missing\n"
+                                 "ERROR:  in file p.kpr at line 1: right parenthesis missing\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ListFileTest, ErrorNamesTheFileWithoutItsDirectoryAndTheLine) {
@@ -101,14 +103,15 @@ TEST_F(ListFileTest, DeepNestingIsRefusedWithoutExhaustingTheStack) {
     const std::string deep(1000000, '(');
     EXPECT_EQ(Read(deep), nullptr);
     EXPECT_EQ(LogText(), "ERROR:  in file p.kpr at line 1: lists nested more than 1000 deep\n");
-    const std::string allowed = std::string(ListFile::kMaxDepth, '(') + "a" +
-                                std::string(ListFile::kMaxDepth, ')');
+    const std::string allowed =
+        std::string(ListFile::kMaxDepth, '(') + "a" + std::string(ListFile::kMaxDepth, ')');
     EXPECT_NE(Read(allowed), nullptr);
 }
 
 TEST_F(ListFileTest, LongListsAreFreedWithoutRecursion) {
     std::string text = "(";
-    for (int i = 0; i < 1000000; ++i) text += "a ";
+    for (int i = 0; i < 1000000; ++i)
+        text += "a ";
     text += ")";
     EXPECT_NE(Read(text), nullptr);
 }

@@ -136,7 +136,7 @@ TEST(Click, SlaveRunningAFunctionDoesNotSwitch) {
 }
 
 class DropOntoTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root.projname = "root";
         slave = AddFunctionNamed(root, "slave");

@@ -10,7 +10,7 @@ namespace kestrova {
 namespace {
 
 class ProjectDirectoriesTest : public testing::KestrovaTest {
-protected:
+  protected:
     void SetUp() override {
         KestrovaTest::SetUp();
         savedFilesDir_ = FilesDir;
@@ -71,7 +71,8 @@ TEST_F(ProjectDirectoriesTest, SecondPreparationCopiesNothing) {
 TEST_F(ProjectDirectoriesTest, MissingInstallationCopyStopsThePreparation) {
     FilesDir = project_.Path() + "nowhere/";
     EXPECT_EQ(PrepareProjectDirectories(*root_), 0);
-    EXPECT_EQ(PromptTexts(), (std::vector<std::string>{"Invalid search", "Can not copy quartus directory"}));
+    EXPECT_EQ(PromptTexts(),
+              (std::vector<std::string>{"Invalid search", "Can not copy quartus directory"}));
     EXPECT_EQ(root_->functions_dir, "");
 }
 

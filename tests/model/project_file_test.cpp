@@ -15,17 +15,21 @@ std::string WriteProject(const CProject& project) {
     return out.str();
 }
 
-std::string DemoFile() { return testing::ReadFile(testing::SourceDir() + "/tests/model/data/demo.kpr"); }
+std::string DemoFile() {
+    return testing::ReadFile(testing::SourceDir() + "/tests/model/data/demo.kpr");
+}
 
 class ProjectFileTest : public testing::KestrovaTest {
-protected:
+  protected:
     // Reads the text into a new project; none when the list syntax or the project fails.
     std::unique_ptr<CProject> ReadText(const std::string& text) {
         std::istringstream in(text);
         std::unique_ptr<ListNode> tree = ListFile().Read(in, "p.kpr");
-        if (!tree) return nullptr;
+        if (!tree)
+            return nullptr;
         auto project = std::make_unique<CProject>();
-        if (!ReadProject(*tree, *project)) return nullptr;
+        if (!ReadProject(*tree, *project))
+            return nullptr;
         return project;
     }
 };
@@ -135,8 +139,8 @@ TEST_P(BadValueTest, FailsWithItsMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Values, BadValueTest,
     ::testing::Values(
-        BadValueCase{"SubsystemWithoutProject", "(fname step)", "(fname step) (subsystem 1) (onnios 1)",
-                     "Missing subproject"},
+        BadValueCase{"SubsystemWithoutProject", "(fname step)",
+                     "(fname step) (subsystem 1) (onnios 1)", "Missing subproject"},
         BadValueCase{"FnameNotAnIdentifier", "(fname filter)", "(fname \"../../etc/x\")",
                      "Invalid fname"},
         BadValueCase{"FnameStartsWithDigit", "(fname filter)", "(fname 9lives)", "Invalid fname"},
@@ -161,8 +165,8 @@ TEST_F(ProjectFileTest, LenientWhereTheFormatAllows) {
 }
 
 TEST_F(ProjectFileTest, NumbersOutsideThirtyTwoBitsSaturate) {
-    std::unique_ptr<CProject> p = ReadText(
-        "(project (version 1) (dir d) (c_file c) (sharedram 99999999999999999999))");
+    std::unique_ptr<CProject> p =
+        ReadText("(project (version 1) (dir d) (c_file c) (sharedram 99999999999999999999))");
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->sharedram, 2147483647);
 }

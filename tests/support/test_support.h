@@ -12,7 +12,7 @@ namespace kestrova::testing {
 // Every test starts with an open log writing to a buffer, recorded prompts and a clear failure
 // flag, and leaves the process-wide state as it found it.
 class KestrovaTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -26,7 +26,7 @@ protected:
 // A fresh directory below the system's temporary directory, removed with the object. Its path
 // ends with "/".
 class ScratchDirectory {
-public:
+  public:
     ScratchDirectory();
     ~ScratchDirectory();
     ScratchDirectory(const ScratchDirectory&) = delete;
@@ -37,7 +37,7 @@ public:
     // Writes a file below the directory, making its parent directories.
     std::string Write(const std::string& name, const std::string& bytes) const;
 
-private:
+  private:
     std::string path_;
 };
 
