@@ -15,7 +15,7 @@ function(kestrova_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} kestrova_testsupport GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     KESTROVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "KESTROVA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
