@@ -143,6 +143,23 @@ class KeyReader {
     const ListNode& list_;
 };
 
+// Reads each element headed by the atom into a new object and hands it over; a failed read
+// stops at once and deletes the half-read object.
+template <class Object, class Read, class HandOver>
+int ReadEach(const ListNode& list, const char* head, Read read, HandOver handOver) {
+    for (const ListNode* e = list.child.get(); e != nullptr; e = e->next.get()) {
+        if (!IsHeadedBy(*e, head)) {
+            continue;
+        }
+        auto object = std::make_unique<Object>();
+        if (!read(*e, *object)) {
+            return 0;
+        }
+        handOver(object.release());
+    }
+    return 1;
+}
+
 int ReadParameter(const ListNode& list, CParameter& parameter) {
     if (!IsHeadedBy(list, "parameter")) {
         return 0;
@@ -192,17 +209,8 @@ int ReadFunction(const ListNode& list, CFunction& function) {
     if (subsystem != 0 && !ReadSubproject(list, function)) {
         return 0;
     }
-    for (const ListNode* e = list.child.get(); e != nullptr; e = e->next.get()) {
-        if (!IsHeadedBy(*e, "parameter")) {
-            continue;
-        }
-        auto parameter = std::make_unique<CParameter>();
-        if (!ReadParameter(*e, *parameter)) {
-            return 0;
-        }
-        function.AppendParameter(parameter.release());
-    }
-    return 1;
+    return ReadEach<CParameter>(list, "parameter", ReadParameter,
+                                [&](CParameter* p) { function.AppendParameter(p); });
 }
 
 }  // namespace
@@ -244,17 +252,8 @@ int ReadProject(const ListNode& list, CProject& project) {
         return 0;
     }
     project.nbfunction = 0;
-    for (const ListNode* e = list.child.get(); e != nullptr; e = e->next.get()) {
-        if (!IsHeadedBy(*e, "function")) {
-            continue;
-        }
-        auto function = std::make_unique<CFunction>();
-        if (!ReadFunction(*e, *function)) {
-            return 0;
-        }
-        project.AddFunction(function.release());
-    }
-    return 1;
+    return ReadEach<CFunction>(list, "function", ReadFunction,
+                               [&](CFunction* f) { project.AddFunction(f); });
 }
 
 }  // namespace kestrova

@@ -29,25 +29,16 @@ class DocumentTest : public testing::KestrovaTest {
   protected:
     void SetUp() override {
         KestrovaTest::SetUp();
-        savedFilesDir_ = FilesDir;
-        FilesDir = installation_.Path() + "files/";
-        installation_.Write("files/quartus_project_directory/design.qsf", "q");
-        recent_.clear();
         document_.onRecentFile = [this](const std::string& path) { recent_.push_back(path); };
-    }
-    void TearDown() override {
-        FilesDir = savedFilesDir_;
-        KestrovaTest::TearDown();
     }
     std::string WriteProjectFile(const std::string& name) {
         return scratch_.Write(name, ProjectFileIn(scratch_.Path()));
     }
 
-    testing::ScratchDirectory installation_;
+    testing::ScratchInstallation installation_;
     testing::ScratchDirectory scratch_;
     CKestrova2Doc document_;
     std::vector<std::string> recent_;
-    std::string savedFilesDir_;
 };
 
 TEST_F(DocumentTest, OpensAProjectFileFromADirectoryWithADot) {

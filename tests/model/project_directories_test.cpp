@@ -13,23 +13,14 @@ class ProjectDirectoriesTest : public testing::KestrovaTest {
   protected:
     void SetUp() override {
         KestrovaTest::SetUp();
-        savedFilesDir_ = FilesDir;
-        FilesDir = installation_.Path() + "files/";
-        installation_.Write("files/quartus_project_directory/design.qsf", "settings");
-        installation_.Write("files/quartus_project_directory/sub/x.v", "x");
         root_ = testing::MakeDemoProject();
         root_->dir = project_.Path();
         root_->c_file = project_.Path() + "prog.c";
     }
-    void TearDown() override {
-        FilesDir = savedFilesDir_;
-        KestrovaTest::TearDown();
-    }
 
-    testing::ScratchDirectory installation_;
+    testing::ScratchInstallation installation_;
     testing::ScratchDirectory project_;
     std::unique_ptr<CProject> root_;
-    std::string savedFilesDir_;
 };
 
 TEST_F(ProjectDirectoriesTest, DerivesEveryPathAndCreatesTheRootTree) {

@@ -43,6 +43,14 @@ std::string ScratchDirectory::Write(const std::string& name, const std::string& 
     return path.string();
 }
 
+ScratchInstallation::ScratchInstallation() : savedFilesDir_(FilesDir) {
+    root_.Write("files/quartus_project_directory/design.qsf", "settings");
+    root_.Write("files/quartus_project_directory/sub/x.v", "x");
+    FilesDir = root_.Path() + "files/";
+}
+
+ScratchInstallation::~ScratchInstallation() { FilesDir = savedFilesDir_; }
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;

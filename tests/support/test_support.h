@@ -41,6 +41,22 @@ class ScratchDirectory {
     std::string path_;
 };
 
+// A scratch installation tree holding a Quartus project directory, in force as FilesDir for as
+// long as the object lives.
+class ScratchInstallation {
+public:
+    ScratchInstallation();
+    ~ScratchInstallation();
+    ScratchInstallation(const ScratchInstallation&) = delete;
+    ScratchInstallation& operator=(const ScratchInstallation&) = delete;
+
+    const ScratchDirectory& Root() const { return root_; }
+
+private:
+    ScratchDirectory root_;
+    std::string savedFilesDir_;
+};
+
 std::string ReadFile(const std::string& path);
 
 // The repository's root, for fixtures.
