@@ -25,4 +25,10 @@ int UsageError(const std::string& error);
 int RunDocumentCommand(Arguments& arguments);
 extern const char* const kDocumentUsage;
 
+// --dump-program FILE.c, and --rewrite OUTPUT --processor NAME [--source SRC] PROJECT.kpr.
+int RunDumpProgram(Arguments& arguments);
+extern const char* const kDumpProgramUsage;
+int RunRewrite(Arguments& arguments);
+extern const char* const kRewriteUsage;
+
 }  // namespace kestrova::batch

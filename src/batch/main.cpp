@@ -18,6 +18,8 @@ struct Command {
 // One row per command; the document command runs when none of these options is given.
 const Command kCommands[] = {
     {nullptr, RunDocumentCommand, &kDocumentUsage},
+    {"--dump-program", RunDumpProgram, &kDumpProgramUsage},
+    {"--rewrite", RunRewrite, &kRewriteUsage},
 };
 
 void PrintUsage() {

@@ -20,6 +20,7 @@ CKestrova2Doc::~CKestrova2Doc() { DeleteContents(); }
 void CKestrova2Doc::DeleteContents() {
     project.reset();
     memory.reset();
+    program.reset();
 }
 
 int CKestrova2Doc::OnNewDocument() {
@@ -31,11 +32,15 @@ int CKestrova2Doc::OnOpenDocument(const std::string& path) {
     DeleteContents();
     project = std::make_unique<CProject>();
     memory = std::make_unique<CMemory>();
+    program = std::make_unique<CProgram>();
     state_ = DocumentState::kHalfOpen;
 
     const std::string extension = ExtensionOf(path);
     if (extension == "kpr") {
         return OpenProjectFile(path);
+    }
+    if (extension == "c") {
+        return OpenCSource(path);
     }
     ShowMessage("File Extension not recognized (should be .c or .kpr)");
     return 0;
@@ -63,6 +68,30 @@ int CKestrova2Doc::OpenProjectFile(const std::string& path) {
     project->projname = "root";
     // The memory block shows what the file says, so that the choice survives a save and an open.
     memory->shared = project->sharedram;
+    state_ = DocumentState::kOpen;
+    return 1;
+}
+
+// A failure leaves the new objects as they are: the half-open state.
+int CKestrova2Doc::OpenCSource(const std::string& path) {
+    project->c_file = path;
+    project->dir = DirectoryPart(path);
+    project->projname = "root";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        ShowMessage("Can not open file");
+        return 0;
+    }
+    if (ParseStream(*program, in) != 0) {
+        ShowMessage("Can not get program");
+        Log.Write("buf length: %d\n\n", CapturedLength());
+        Log.WriteText(CapturedText());
+        return 0;
+    }
+    if (!BuildFromProgram(*project, *program)) {
+        ShowMessage("Can not get project");
+        return 0;
+    }
     state_ = DocumentState::kOpen;
     return 1;
 }

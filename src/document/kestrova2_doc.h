@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "cfront/cfront.h"
 #include "model/memory.h"
 #include "model/project.h"
 
@@ -48,9 +49,11 @@ class CKestrova2Doc {
 
     std::unique_ptr<CProject> project;
     std::unique_ptr<CMemory> memory;
+    std::unique_ptr<CProgram> program;  // the parsed C program of the open file
 
   private:
     int OpenProjectFile(const std::string& path);
+    int OpenCSource(const std::string& path);
     void DeleteContents();
     void SetPathName(const std::string& path);
 

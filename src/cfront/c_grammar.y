@@ -1,0 +1,522 @@
+/* The grammar of the C dialect Kestrova reads: the yacc grammar of ANSI C (X3.159-1989) in its
+   order and with its names, with time_t, const and volatile as type specifiers, adjacent string
+   literals, ", ..." after an identifier list, a trailing comma in enumerator lists and an empty
+   source accepted. Bracketed actions of the design are one-line calls into CParser; the small
+   restructurings (else_part, expression_opt, function_body, enum_keyword, enumerator_block) only
+   place them. The dangling else is the one conflict: ELSE is shifted onto the nearest if.
+
+   Five actions must run before the next token is scanned, which the generator's default
+   reductions guarantee: identifier accepted, the type name's text, tag on, tag off after an
+   anonymous body's brace, and declarator name. Tag off after a tag runs only once the token after
+   it has been scanned, so that «struct S x;» always scans x as an identifier. */
+
+%code requires {
+#include "cfront/c_parser.h"
+}
+
+%code {
+static int cfront_yylex(CFRONT_YYSTYPE*, kestrova::SourceSpan* location, kestrova::CParser& parser) {
+    return parser.NextToken(*location);
+}
+static void cfront_yyerror(kestrova::SourceSpan*, kestrova::CParser& parser, const char*) {
+    parser.SyntaxError();
+}
+using ListKind = kestrova::CParser::ListKind;
+}
+
+%define api.pure full
+%define api.prefix {cfront_yy}
+%define api.value.type {int}
+%define api.location.type {kestrova::SourceSpan}
+%locations
+%parse-param {kestrova::CParser& parser}
+%lex-param {kestrova::CParser& parser}
+%expect 1
+
+%token IDENTIFIER 257 CONSTANT 258 STRING_LITERAL 259 SIZEOF 260
+%token PTR_OP 261 INC_OP 262 DEC_OP 263 LEFT_OP 264 RIGHT_OP 265 LE_OP 266 GE_OP 267 EQ_OP 268
+%token NE_OP 269 AND_OP 270 OR_OP 271 MUL_ASSIGN 272 DIV_ASSIGN 273 MOD_ASSIGN 274
+%token ADD_ASSIGN 275 SUB_ASSIGN 276 LEFT_ASSIGN 277 RIGHT_ASSIGN 278 AND_ASSIGN 279
+%token XOR_ASSIGN 280 OR_ASSIGN 281 TYPE_NAME 282
+%token TYPEDEF 283 EXTERN 284 STATIC 285 AUTO 286 REGISTER 287
+%token CHAR 288 SHORT 289 INT 290 LONG 291 SIGNED 292 UNSIGNED 293 FLOAT 294 DOUBLE 295
+%token CONST 296 VOLATILE 297 VOID 298 STRUCT 299 UNION 300 ENUM 301 ELLIPSIS 302
+%token TIME_T 304
+%token CASE 305 DEFAULT 306 IF 307 ELSE 308 SWITCH 309 WHILE 310 DO 311 FOR 312 GOTO 313
+%token CONTINUE 314 BREAK 315 RETURN 316
+
+%start source_file
+
+%%
+
+typedef_name
+    : TYPE_NAME
+    ;
+
+identifier
+    : IDENTIFIER                                { parser.IdentifierAccepted(); }
+    ;
+
+primary_expression
+    : identifier
+    | CONSTANT
+    | string_list
+    | '(' expression ')'
+    ;
+
+string_list
+    : STRING_LITERAL
+    | string_list STRING_LITERAL
+    ;
+
+postfix_expression
+    : primary_expression
+    | postfix_expression '[' expression ']'
+    | postfix_expression '(' record_call ')'
+    | postfix_expression '(' record_call argument_expression_list ')'
+    | postfix_expression '.' identifier
+    | postfix_expression PTR_OP identifier
+    | postfix_expression INC_OP
+    | postfix_expression DEC_OP
+    ;
+
+record_call
+    : %empty                                    { parser.RecordCall(); }
+    ;
+
+argument_expression_list
+    : assignment_expression
+    | argument_expression_list ',' assignment_expression
+    ;
+
+unary_expression
+    : postfix_expression
+    | INC_OP unary_expression
+    | DEC_OP unary_expression
+    | unary_operator cast_expression
+    | SIZEOF unary_expression
+    | SIZEOF '(' type_name ')'
+    ;
+
+unary_operator
+    : '&' | '*' | '+' | '-' | '~' | '!'
+    ;
+
+cast_expression
+    : unary_expression
+    | '(' type_name ')' cast_expression
+    ;
+
+multiplicative_expression
+    : cast_expression
+    | multiplicative_expression '*' cast_expression
+    | multiplicative_expression '/' cast_expression
+    | multiplicative_expression '%' cast_expression
+    ;
+
+additive_expression
+    : multiplicative_expression
+    | additive_expression '+' multiplicative_expression
+    | additive_expression '-' multiplicative_expression
+    ;
+
+shift_expression
+    : additive_expression
+    | shift_expression LEFT_OP additive_expression
+    | shift_expression RIGHT_OP additive_expression
+    ;
+
+relational_expression
+    : shift_expression
+    | relational_expression '<' shift_expression
+    | relational_expression '>' shift_expression
+    | relational_expression LE_OP shift_expression
+    | relational_expression GE_OP shift_expression
+    ;
+
+equality_expression
+    : relational_expression
+    | equality_expression EQ_OP relational_expression
+    | equality_expression NE_OP relational_expression
+    ;
+
+and_expression
+    : equality_expression
+    | and_expression '&' equality_expression
+    ;
+
+exclusive_or_expression
+    : and_expression
+    | exclusive_or_expression '^' and_expression
+    ;
+
+inclusive_or_expression
+    : exclusive_or_expression
+    | inclusive_or_expression '|' exclusive_or_expression
+    ;
+
+logical_and_expression
+    : inclusive_or_expression
+    | logical_and_expression AND_OP inclusive_or_expression
+    ;
+
+logical_or_expression
+    : logical_and_expression
+    | logical_or_expression OR_OP logical_and_expression
+    ;
+
+conditional_expression
+    : logical_or_expression
+    | logical_or_expression '?' expression ':' conditional_expression
+    ;
+
+assignment_expression
+    : conditional_expression
+    | unary_expression assignment_operator assignment_expression
+    ;
+
+assignment_operator
+    : '=' | MUL_ASSIGN | DIV_ASSIGN | MOD_ASSIGN | ADD_ASSIGN | SUB_ASSIGN
+    | LEFT_ASSIGN | RIGHT_ASSIGN | AND_ASSIGN | XOR_ASSIGN | OR_ASSIGN
+    ;
+
+expression
+    : assignment_expression
+    | expression ',' assignment_expression
+    ;
+
+constant_expression
+    : conditional_expression
+    ;
+
+declaration
+    : declaration_specifiers ';'                            { parser.EndDeclaration(); }
+    | declaration_specifiers init_declarator_list ';'       { parser.EndDeclaration(); }
+    ;
+
+declaration_specifiers
+    : storage_class_specifier
+    | storage_class_specifier raise_depth declaration_specifiers    { parser.LowerDepth(); }
+    | type_specifier
+    | type_specifier raise_depth declaration_specifiers             { parser.LowerDepth(); }
+    ;
+
+raise_depth
+    : %empty                                    { parser.RaiseDepth(); }
+    ;
+
+init_declarator_list
+    : init_declarator
+    | init_declarator_list ',' init_declarator
+    ;
+
+init_declarator
+    : declarator
+    | declarator '=' initializer
+    ;
+
+storage_class_specifier
+    : TYPEDEF                                   { parser.SetTypedef(); }
+    | EXTERN
+    | STATIC
+    | AUTO
+    | REGISTER
+    ;
+
+type_specifier
+    : CHAR                                      { parser.SetTypeName("char", @1); }
+    | SHORT                                     { parser.SetTypeName("short", @1); }
+    | INT                                       { parser.SetTypeName("int", @1); }
+    | LONG                                      { parser.SetTypeName("long", @1); }
+    | TIME_T                                    { parser.SetTypeName("time_t", @1); }
+    | SIGNED                                    { parser.SetSigned(true, @1); }
+    | UNSIGNED                                  { parser.SetSigned(false, @1); }
+    | FLOAT                                     { parser.SetTypeName("float", @1); }
+    | DOUBLE                                    { parser.SetTypeName("double", @1); }
+    | CONST                                     { parser.SetConst(@1); }
+    | VOLATILE                                  { parser.SetVolatile(@1); }
+    | VOID                                      { parser.SetTypeName("void", @1); }
+    | struct_or_union_specifier                 { parser.SetTypeName("struct_union", @1); }
+    | enum_specifier                            { parser.SetTypeName("enum", @1); }
+    | typedef_name                              { parser.SetTypedefName(@1); }
+    ;
+
+struct_or_union_specifier
+    : struct_or_union identifier tag_off '{' struct_declaration_list '}'
+    | struct_or_union '{' tag_off struct_declaration_list '}'
+    | struct_or_union identifier                { parser.SetTag(false); }
+    ;
+
+tag_off
+    : %empty                                    { parser.SetTag(false); }
+    ;
+
+struct_or_union
+    : STRUCT                                    { parser.SetTag(true); }
+    | UNION                                     { parser.SetTag(true); }
+    ;
+
+struct_declaration_list
+    : struct_declaration
+    | struct_declaration_list struct_declaration
+    ;
+
+struct_declaration
+    : specifier_qualifier_list struct_declarator_list ';'
+    ;
+
+struct_declarator_list
+    : struct_declarator
+    | struct_declarator_list ',' struct_declarator
+    ;
+
+struct_declarator
+    : declarator
+    | ':' constant_expression
+    | declarator ':' constant_expression
+    ;
+
+enum_specifier
+    : enum_keyword enumerator_block             { parser.SetTag(false); }
+    | enum_keyword identifier tag_off enumerator_block
+    | enum_keyword identifier                   { parser.SetTag(false); }
+    ;
+
+enumerator_block
+    : '{' enumerator_list '}'
+    | '{' enumerator_list ',' '}'
+    ;
+
+enum_keyword
+    : ENUM                                      { parser.SetTag(true); }
+    ;
+
+enumerator_list
+    : enumerator
+    | enumerator_list ',' enumerator
+    ;
+
+enumerator
+    : identifier
+    | identifier '=' constant_expression
+    ;
+
+declarator
+    : direct_declarator
+    | pointer direct_declarator
+    ;
+
+direct_declarator
+    : identifier                                { parser.DeclaratorName(); }
+    | '(' declarator ')'
+    | direct_declarator '[' ']'
+    | direct_declarator '[' constant_expression ']'
+    | direct_declarator '(' open_function_declarator ')'
+    | direct_declarator '(' open_parameter_list parameter_type_list close_parameter_list ')'
+    | direct_declarator '(' open_identifier_list identifier_list close_identifier_list ')'
+    ;
+
+open_function_declarator
+    : %empty                                    { parser.OpenList(ListKind::kEmpty); }
+    ;
+
+open_parameter_list
+    : %empty                                    { parser.OpenList(ListKind::kParameters); }
+    ;
+
+close_parameter_list
+    : %empty                                    { parser.CloseList(ListKind::kParameters); }
+    ;
+
+open_identifier_list
+    : %empty                                    { parser.OpenList(ListKind::kIdentifiers); }
+    ;
+
+close_identifier_list
+    : %empty                                    { parser.CloseList(ListKind::kIdentifiers); }
+    ;
+
+pointer
+    : '*'                                       { parser.AddPointerLevel(); }
+    | '*' specifier_qualifier_list              { parser.AddPointerLevel(); }
+    | '*' pointer                               { parser.AddPointerLevel(); }
+    | '*' specifier_qualifier_list pointer      { parser.AddPointerLevel(); }
+    ;
+
+specifier_qualifier_list
+    : type_specifier
+    | specifier_qualifier_list type_specifier
+    ;
+
+identifier_list
+    : identifier_items
+    | identifier_items ',' ELLIPSIS
+    ;
+
+identifier_items
+    : identifier
+    | identifier_items ',' identifier
+    ;
+
+parameter_type_list
+    : parameter_list
+    | parameter_list ',' ELLIPSIS
+    ;
+
+parameter_list
+    : parameter_declaration
+    | parameter_list ',' parameter_declaration
+    ;
+
+parameter_declaration
+    : declaration_specifiers declarator
+        { parser.QueueParameterType(); parser.QueueParameter(true); }
+    | declaration_specifiers
+        { parser.QueueParameterType(); parser.QueueParameter(false); }
+    | declaration_specifiers abstract_declarator
+        { parser.QueueParameterType(); parser.QueueParameter(false); }
+    ;
+
+type_name
+    : specifier_qualifier_list
+    | specifier_qualifier_list abstract_declarator
+    ;
+
+abstract_declarator
+    : pointer
+    | direct_abstract_declarator
+    | pointer direct_abstract_declarator
+    ;
+
+/* The parameter lists of abstract declarators are opened and closed too, so that the parameters
+   of «int (*)(int, int)» are not taken for those of the function being defined. */
+direct_abstract_declarator
+    : '(' abstract_declarator ')'
+    | '[' ']'
+    | '[' constant_expression ']'
+    | direct_abstract_declarator '[' ']'
+    | direct_abstract_declarator '[' constant_expression ']'
+    | '(' ')'
+    | '(' open_abstract_list parameter_type_list close_abstract_list ')'
+    | direct_abstract_declarator '(' ')'
+    | direct_abstract_declarator '(' open_abstract_list parameter_type_list close_abstract_list ')'
+    ;
+
+open_abstract_list
+    : %empty                                    { parser.OpenList(ListKind::kAbstract); }
+    ;
+
+close_abstract_list
+    : %empty                                    { parser.CloseList(ListKind::kAbstract); }
+    ;
+
+initializer
+    : assignment_expression
+    | '{' initializer_list '}'
+    | '{' initializer_list ',' '}'
+    ;
+
+initializer_list
+    : initializer
+    | initializer_list ',' initializer
+    ;
+
+statement
+    : labeled_statement
+    | compound_statement
+    | expression_statement
+    | selection_statement
+    | iteration_statement
+    | jump_statement
+    ;
+
+labeled_statement
+    : identifier ':' statement
+    | CASE constant_expression ':' statement
+    | DEFAULT ':' statement
+    ;
+
+compound_statement
+    : '{' '}'
+    | '{' statement_list '}'
+    | '{' declaration_list '}'
+    | '{' declaration_list statement_list '}'
+    ;
+
+declaration_list
+    : declaration
+    | declaration_list declaration
+    ;
+
+statement_list
+    : statement
+    | statement_list statement
+    ;
+
+expression_statement
+    : ';'
+    | expression ';'                            { parser.EndExpressionStatement(@1, @2); }
+    ;
+
+/* A body that is a single statement is noted, so that a rewritten call keeps it one statement. */
+selection_statement
+    : IF '(' expression ')' statement else_part { parser.MarkSoleBody(@5); }
+    | SWITCH '(' expression ')' statement
+    ;
+
+else_part
+    : %empty
+    | ELSE statement                            { parser.MarkSoleBody(@2); }
+    ;
+
+iteration_statement
+    : WHILE '(' expression ')' statement        { parser.MarkSoleBody(@5); }
+    | DO statement WHILE '(' expression ')' ';' { parser.MarkSoleBody(@2); }
+    | FOR '(' expression_opt ';' ';' expression_opt ')' statement
+                                                { parser.MarkSoleBody(@8); }
+    | FOR '(' expression_opt ';' expression ';' expression_opt ')' statement
+                                                { parser.MarkSoleBody(@9); }
+    ;
+
+expression_opt
+    : %empty
+    | expression
+    ;
+
+jump_statement
+    : GOTO identifier ';'
+    | CONTINUE ';'
+    | BREAK ';'
+    | RETURN expression_opt ';'
+    ;
+
+source_file
+    : %empty
+    | translation_unit
+    ;
+
+translation_unit
+    : external_declaration                      { parser.EndExternalDeclaration(); }
+    | translation_unit external_declaration     { parser.EndExternalDeclaration(); }
+    ;
+
+external_declaration
+    : function_definition
+    | declaration
+    ;
+
+function_definition
+    : declarator begin_function function_body                           { parser.EndFunction(@3); }
+    | declaration_specifiers declarator begin_function function_body    { parser.EndFunction(@4); }
+    ;
+
+begin_function
+    : %empty                                    { parser.BeginFunction(); }
+    ;
+
+function_body
+    : compound_statement
+    | declaration_list compound_statement
+    ;
+
+%%

@@ -1,0 +1,69 @@
+// The C lexer: turns the source into the tokens of the grammar and keeps the bookkeeping the
+// front end lives on: line numbers, byte positions of tokens in the file as stored, the text taken
+// so far and the last non-standard-character message. The rules are in c_lexer.l.
+//
+// The source is read whole. A CR LF pair reaches the rules as one LF, as a text-mode read does on
+// the system the sources come from; positions count it as the two bytes it is in the file.
+#pragma once
+
+#include <istream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrova {
+
+// What the lexer asks the parser: is this name a type name just now?
+class TypeNameQuery {
+public:
+    virtual ~TypeNameQuery() = default;
+    virtual bool IsTypeName(std::string_view name) const = 0;
+};
+
+class CLexer {
+public:
+    explicit CLexer(const TypeNameQuery& parser);
+    ~CLexer();
+    CLexer(const CLexer&) = delete;
+    CLexer& operator=(const CLexer&) = delete;
+
+    // Reads the whole stream; false when the scanner cannot be set up.
+    bool SetInput(std::istream& in);
+    // The next token code, 0 at end of input (for good).
+    int NextToken();
+
+    const std::string& TokenText() const { return tokenText_; }
+    int TokenPosition() const { return tokenPosition_; }
+    int Line() const;
+    // Bytes of the file taken so far.
+    int CharacterCount();
+    const std::string& Message() const { return message_; }
+    // Characters taken so far from the text as the rules see it (line breaks as single LFs).
+    size_t CapturedLength() const { return consumed_; }
+    std::string TakeCapturedText() { return std::move(text_); }
+
+    // For the scanner's actions.
+    void Advance(size_t length);
+    int Token(int code, const char* text, size_t length);
+    int Identifier(int identifierCode, int typeNameCode, const char* text, size_t length);
+    void CountMessageLine() { ++messageLine_; }
+    void NonStandardCharacter();
+    void EndOfInput();
+
+private:
+    int FileByteNumber(size_t offset);
+
+    const TypeNameQuery& parser_;
+    void* scanner_ = nullptr;
+    std::string text_;               // the source with CR LF pairs folded into LF
+    std::vector<size_t> folded_;     // offsets in text_ of the LFs that stand for CR LF
+    size_t foldedBefore_ = 0;        // how many of them lie before the last offset asked for
+    size_t consumed_ = 0;
+    size_t tokenStart_ = 0;
+    std::string tokenText_;
+    int tokenPosition_ = 0;
+    int messageLine_ = 1;
+    std::string message_;
+};
+
+}  // namespace kestrova

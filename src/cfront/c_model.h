@@ -1,0 +1,81 @@
+// The program model: what Kestrova knows of the user's C program. Records are plain data filled by
+// one parse and then read. Positions are 1-based byte numbers of the file as stored (a CR LF pair
+// is two bytes), so that the rewriter can insert text at them; lines count from 1.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kestrova {
+
+class CModelNode {
+public:
+    virtual ~CModelNode() = default;
+    // The diagnostic dump of the record.
+    virtual void Print(std::ostream& out) const;
+};
+
+class CTypeSpec : public CModelNode {
+public:
+    void Print(std::ostream& out) const override;
+
+    std::string name;  // the last base-type word: "int", "struct_union", "enum", a typedef name...
+    int line = 0;      // line of the first specifier
+    bool is_signed = true;
+    bool is_const = false;
+    bool is_volatile = false;
+    int pointer_level = 0;
+};
+
+class CParamDecl : public CModelNode {
+public:
+    void Print(std::ostream& out) const override;
+
+    std::string name;  // empty for an unnamed parameter
+    std::optional<CTypeSpec> type;
+};
+
+class CCallSite : public CModelNode {
+public:
+    void Print(std::ostream& out) const override;
+    virtual const std::string& CalleeName() const { return callee; }
+
+    std::string callee;  // the last identifier before the call's opening parenthesis
+    int position = 0;
+    // The ";" of the expression statement holding the call, for its last call only; else 0.
+    int end_position = 0;
+    // With an end position: where that expression statement begins, and whether it is the whole
+    // body of an if, else, while, for or do, so that a rewrite must keep it one statement.
+    int statement_position = 0;
+    bool sole_body = false;
+};
+
+class CFuncDef : public CModelNode {
+public:
+    void Print(std::ostream& out) const override;
+
+    std::string name;
+    std::optional<CTypeSpec> return_type;  // none for «main() {}»
+    std::vector<CParamDecl> parameters;
+    std::vector<CCallSite> calls;  // in source order, duplicates included
+    int start_line = 0;
+    int end_line = 0;
+    int name_position = 0;
+    int end_position = 0;  // the closing brace
+    bool marked = false;
+};
+
+class CProgram : public CModelNode {
+public:
+    void Print(std::ostream& out) const override;
+
+    // The first function of that name in source order, or none.
+    CFuncDef* Find(const std::string& name);
+    const CFuncDef* Find(const std::string& name) const;
+
+    std::vector<CFuncDef> functions;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,105 @@
+// The C parser's state and the actions the grammar (c_grammar.y) calls at its chosen points. It
+// builds no syntax tree: it fills the program model with each function definition's return type,
+// parameters, calls, lines and positions.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cfront/c_lexer.h"
+#include "cfront/c_model.h"
+
+namespace kestrova {
+
+// Where a token or a rule's text stands: lines, and byte positions in the columns.
+struct SourceSpan {
+    int first_line = 1;
+    int first_column = 0;
+    int last_line = 1;
+    int last_column = 0;
+};
+
+class CParser : public TypeNameQuery {
+public:
+    // Empties the process-wide type-name table.
+    explicit CParser(CProgram& program);
+    ~CParser() override;
+
+    void Link(CLexer& lexer) { lexer_ = &lexer; }
+    // 0 when the whole source was recognised.
+    int Parse();
+    const std::string& Message() const { return message_; }
+
+    bool IsTypeName(std::string_view name) const override;
+
+    // For the generated parser.
+    int NextToken(SourceSpan& location);
+    void SyntaxError();
+
+    enum class ListKind { kEmpty, kParameters, kIdentifiers, kAbstract };
+
+    // The grammar's actions.
+    void IdentifierAccepted();
+    void RecordCall();
+    void EndDeclaration() { typedefFlag_ = false; }
+    void RaiseDepth() { ++declaratorDepth_; }
+    void LowerDepth() { --declaratorDepth_; }
+    void SetTypedef() { typedefFlag_ = true; }
+    void SetTypeName(const std::string& name, const SourceSpan& where);
+    void SetTypedefName(const SourceSpan& where);
+    void SetSigned(bool isSigned, const SourceSpan& where);
+    void SetConst(const SourceSpan& where);
+    void SetVolatile(const SourceSpan& where);
+    void SetTag(bool on) { tagFlag_ = on; }
+    void DeclaratorName();
+    void OpenList(ListKind kind);
+    void CloseList(ListKind kind);
+    void AddPointerLevel() { ++currentType_.pointer_level; }
+    void QueueParameterType();
+    void QueueParameter(bool named);
+    void EndExpressionStatement(const SourceSpan& expression, const SourceSpan& semicolon);
+    void MarkSoleBody(const SourceSpan& body);
+    void BeginFunction();
+    void EndFunction(const SourceSpan& body);
+    void EndExternalDeclaration();
+
+private:
+    // A parameter list that is open. A nested one (the list of a parameter that is itself a
+    // function declarator, or of an abstract declarator) keeps what its parameter had so far.
+    struct OpenedList {
+        bool nested = false;
+        CTypeSpec type;
+        bool collecting = false;
+        std::string lastIdentifier;
+        int lastIdentifierPosition = 0;
+    };
+
+    void MarkTypeLine(const SourceSpan& where);
+    void OpenFunctionDeclarator(ListKind kind);
+    void QueueCurrentType();
+
+    CProgram& program_;
+    CLexer* lexer_ = nullptr;
+    CTypeSpec currentType_;
+    std::deque<CTypeSpec> pendingTypes_;
+    std::deque<CParamDecl> pendingParameters_;
+    std::string lastIdentifier_;
+    int lastIdentifierPosition_ = 0;
+    std::string functionName_;
+    int functionPosition_ = 0;
+    bool functionNamed_ = false;  // the declarator being parsed has had its function name
+    std::vector<OpenedList> lists_;
+    bool typedefFlag_ = false;
+    int declaratorDepth_ = 0;
+    bool collecting_ = false;
+    bool tagFlag_ = false;
+    bool inFunction_ = false;
+    std::unique_ptr<CFuncDef> currentFunction_;
+    std::optional<size_t> lastCall_;
+    std::string message_;
+};
+
+}  // namespace kestrova

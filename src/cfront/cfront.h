@@ -1,0 +1,49 @@
+// The C front end: parses the user's C program into the program model, cuts a function's source
+// out of it, rewrites a processor's source for partitioned execution, and builds the root project
+// from the program.
+//
+// Positions in the model are 1-based byte numbers of the file as stored, a CR LF pair counting 2
+// and a lone LF 1. Parses share the process-wide type-name table and captured text, so one parse
+// runs at a time.
+#pragma once
+
+#include <istream>
+#include <string>
+#include <string_view>
+
+#include "cfront/c_model.h"
+
+namespace kestrova {
+
+class CProject;
+
+// Parse a C source into a fresh program; 0 when the whole source was recognised. A non-standard
+// character or a syntax error is shown as a message; functions completed before an error stay.
+int ParseStream(CProgram& program, std::istream& in);
+// The same from a file; 1 when it cannot be opened.
+int ParseFile(CProgram& program, const std::string& path);
+
+// What the most recent parse took from its input (line breaks as single LFs), for the log of a
+// failed open.
+std::string_view CapturedText();
+int CapturedLength();
+
+// The source that a separate compilation of the named function needs; false, with the buffer
+// untouched, when the program does not define it or the source cannot be read.
+bool ExtractFunctionSource(CProgram& program, std::string& buffer, const std::string& functionName,
+                           const std::string& sourcePath);
+
+// Call-graph services; callees are looked up by name and undefined ones ignored.
+void MarkReachable(CProgram& program, CFuncDef& start);
+void RemoveDuplicateCalls(CProgram& program);
+// True when no function can reach itself through calls.
+bool CheckRecursion(CProgram& program);
+
+// Writes the source rewritten for the processor of the project to the output path; 1 on success.
+int RewriteSource(const CProject& project, const std::string& outputPath,
+                  const std::string& sourcePath);
+
+// Appends to the project one function per void function of the program; returns 1.
+int BuildFromProgram(CProject& project, const CProgram& program);
+
+}  // namespace kestrova

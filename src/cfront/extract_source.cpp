@@ -1,0 +1,101 @@
+// Cuts out of the source what a separate compilation of one function needs: everything before
+// the first definition, then each definition up to the named one that the named one reaches,
+// with the text between a dropped definition and the next one. Lines end in CR LF.
+#include <fstream>
+#include <iterator>
+
+#include "cfront/cfront.h"
+
+namespace kestrova {
+
+namespace {
+
+// Reads the source as a text-mode read would see it: CR LF pairs are single line breaks.
+class SourceLines {
+public:
+    explicit SourceLines(std::string text) : text_(std::move(text)) {
+        lineStarts_.push_back(0);
+        for (size_t i = 0; i < text_.size(); ++i) {
+            if (text_[i] == '\n') {
+                lineStarts_.push_back(i + 1);
+            }
+        }
+    }
+
+    // Copies from the current position to the end of line `last` (inclusive).
+    void CopyThrough(int last, std::string& out) {
+        while (position_ < text_.size() && line_ <= last) {
+            const char c = text_[position_++];
+            if (c == '\n') {
+                out += "\r\n";
+                ++line_;
+            } else {
+                out += c;
+            }
+        }
+    }
+
+    // Goes to the beginning of line `line`.
+    void SkipTo(int line) {
+        const size_t index = line > 1 ? static_cast<size_t>(line - 1) : 0;
+        position_ = index < lineStarts_.size() ? lineStarts_[index] : text_.size();
+        line_ = line;
+    }
+
+private:
+    std::string text_;
+    std::vector<size_t> lineStarts_;
+    size_t position_ = 0;
+    int line_ = 1;
+};
+
+bool ReadTextFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    const std::string raw{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    text.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')) {
+            text.push_back(raw[i]);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ExtractFunctionSource(CProgram& program, std::string& buffer, const std::string& functionName,
+                           const std::string& sourcePath) {
+    CFuncDef* target = program.Find(functionName);
+    if (target == nullptr) {
+        return false;
+    }
+    MarkReachable(program, *target);
+    std::string text;
+    if (!ReadTextFile(sourcePath, text)) {
+        return false;
+    }
+    SourceLines source(std::move(text));
+    std::string out;
+    std::vector<CFuncDef>& functions = program.functions;
+    if (!functions.empty()) {
+        source.CopyThrough(functions.front().start_line - 1, out);
+    }
+    for (size_t i = 0; i < functions.size(); ++i) {
+        if (functions[i].marked) {
+            source.CopyThrough(functions[i].end_line, out);
+        } else if (i + 1 < functions.size()) {
+            source.SkipTo(functions[i].end_line + 1);
+            source.CopyThrough(functions[i + 1].start_line - 1, out);
+        }
+        if (&functions[i] == target) {
+            break;
+        }
+    }
+    buffer = std::move(out);
+    return true;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,1 @@
+void f(int a, char *b) { g(a); if (a) h(); else k(b); }

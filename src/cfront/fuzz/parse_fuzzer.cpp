@@ -1,0 +1,35 @@
+// Feeds arbitrary bytes to the C parse and to the call-graph services that read its result.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "cfront/cfront.h"
+#include "core/prompts.h"
+
+namespace {
+
+class SilentPrompts : public kestrova::Prompts {
+public:
+    void Message(const std::string&) override {}
+    void Error(const std::string&) override {}
+    bool AskYesNo(const std::string&) override { return false; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static SilentPrompts prompts;
+    kestrova::SetPrompts(&prompts);
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    kestrova::CProgram program;
+    kestrova::ParseStream(program, in);
+    kestrova::CheckRecursion(program);
+    kestrova::RemoveDuplicateCalls(program);
+    if (!program.functions.empty()) {
+        kestrova::MarkReachable(program, program.functions.back());
+    }
+    std::ostringstream dump;
+    program.Print(dump);
+    return 0;
+}

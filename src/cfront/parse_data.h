@@ -1,0 +1,35 @@
+// The only state a parse leaves behind for the process: the type names declared by typedef, and
+// the text the last parse captured. One owner, so that nothing else in the front end is global.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace kestrova {
+
+class ParseData {
+public:
+    static ParseData& Instance();
+
+    // Emptied whenever a parser is created.
+    void ClearTypeNames();
+    void AddTypeName(std::string_view name);
+    bool IsTypeName(std::string_view name) const;
+
+    // Every character the last parse took from its input, line breaks as single LFs.
+    void SetCaptured(std::string text, size_t length);
+    std::string_view CapturedText() const;
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+
+    std::unordered_set<std::string, Hash, std::equal_to<>> typeNames_;
+    std::string captured_;
+    size_t capturedLength_ = 0;
+};
+
+}  // namespace kestrova

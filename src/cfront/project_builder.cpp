@@ -1,0 +1,66 @@
+// Fills the new root project from the parsed program: one function per definition returning
+// void, each with its parameters, all on the main processor.
+#include "cfront/cfront.h"
+#include "model/function.h"
+#include "model/parameter.h"
+#include "model/project.h"
+
+namespace kestrova {
+
+namespace {
+
+bool ReturnsVoid(const CFuncDef& definition) {
+    return definition.return_type && definition.return_type->name == "void";
+}
+
+// «(void)»: one unnamed parameter of the plain type void.
+bool HasVoidParameterList(const CFuncDef& definition) {
+    if (definition.parameters.size() != 1) {
+        return false;
+    }
+    const CParamDecl& only = definition.parameters.front();
+    return only.name.empty() && only.type && only.type->name == "void" &&
+           only.type->pointer_level == 0;
+}
+
+void AddParameters(CFunction& function, const CFuncDef& definition) {
+    int number = 0;
+    for (const CParamDecl& declaration : definition.parameters) {
+        auto* parameter = new CParameter;
+        function.AppendParameter(parameter);
+        const int pointerLevel = declaration.type ? declaration.type->pointer_level : 0;
+        parameter->pname = declaration.name;
+        parameter->asterix = pointerLevel;
+        parameter->size = 16;
+        parameter->link.dir = pointerLevel != 0 ? 3 : 1;
+        parameter->link.editable = pointerLevel;
+        parameter->byvalue = 1;
+        parameter->pplace = ++number;
+        ++function.nbparameter;
+    }
+}
+
+}  // namespace
+
+int BuildFromProgram(CProject& project, const CProgram& program) {
+    CFunction** tail = &project.functions;
+    while (*tail != nullptr) {
+        tail = &(*tail)->next;
+    }
+    for (const CFuncDef& definition : program.functions) {
+        if (!ReturnsVoid(definition)) {
+            continue;
+        }
+        auto* function = new CFunction;
+        *tail = function;
+        tail = &function->next;
+        function->project = &project;
+        function->fname = definition.name;
+        if (!HasVoidParameterList(definition)) {
+            AddParameters(*function, definition);
+        }
+    }
+    return 1;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,157 @@
+// Rewrites a processor's C source for partitioned execution by copying it byte for byte and
+// inserting text at the positions the parse recorded: the support header first, a stub call and a
+// wait for every call of a function placed outside the processor, "prim_" before the name of the
+// user's main, and a generated main at the end. Inserted line breaks are CR LF.
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "cfront/cfront.h"
+#include "core/atomic_file.h"
+#include "core/format.h"
+#include "core/trace.h"
+#include "model/function.h"
+#include "model/project.h"
+
+namespace kestrova {
+
+namespace {
+
+class SourceRewriter {
+public:
+    SourceRewriter(const CProject& project, const CProgram& program, const std::string& bytes)
+        : program_(program), bytes_(bytes) {
+        for (const CFunction* f = project.functions; f != nullptr; f = f->next) {
+            placements_.emplace(f->fname, f);
+        }
+        isRoot_ = project.projname == "root";
+    }
+
+    std::string Run() {
+        out_ = "#include \"kestrova.h\"\r\n\r\n";
+        const size_t last = bytes_.size();
+        size_t n = 1;
+        while (n <= last) {
+            if (current_ != nullptr && static_cast<int>(n) == current_->end_position) {
+                current_ = nullptr;
+            }
+            if (current_ != nullptr && RewriteCallAt(n)) {
+                continue;
+            }
+            EnterFunctionAt(n);
+            out_ += bytes_[n - 1];
+            ++n;
+        }
+        AppendMain();
+        return std::move(out_);
+    }
+
+private:
+    // A call of a hardware function that ends its statement, standing where the parse saw it.
+    bool MustRewrite(const CCallSite& call) const {
+        const auto found = placements_.find(call.callee);
+        if (found == placements_.end() || found->second->hardware != 1 || call.end_position == 0) {
+            return false;
+        }
+        const size_t nameEnd = static_cast<size_t>(call.position) + call.callee.size();
+        return static_cast<size_t>(call.end_position) <= bytes_.size() &&
+               static_cast<size_t>(call.end_position) >= nameEnd;
+    }
+
+    // Writes the stub call through the ";" of its statement and the wait; false when nothing
+    // stands at n that must be rewritten. A statement that is the whole body of an if, else,
+    // while, for or do is enclosed in braces, so that it stays one statement with its wait.
+    bool RewriteCallAt(size_t& n) {
+        if (const auto brace = braceAt_.find(static_cast<int>(n)); brace != braceAt_.end()) {
+            if (MustRewrite(*brace->second) && opened_.insert(brace->second).second) {
+                out_ += "{ ";
+            }
+        }
+        const auto found = callAt_.find(static_cast<int>(n));
+        if (found == callAt_.end() || !MustRewrite(*found->second)) {
+            return false;
+        }
+        const CCallSite& call = *found->second;
+        const size_t end = static_cast<size_t>(call.end_position);
+        out_ += "hcall_" + call.callee;
+        out_.append(bytes_, n - 1 + call.callee.size(), end - (n - 1 + call.callee.size()));
+        out_ += "\r\n\thwait();";
+        if (opened_.count(&call) != 0) {
+            out_ += " }";
+        }
+        n = end + 1;
+        return true;
+    }
+
+    void EnterFunctionAt(size_t n) {
+        if (next_ >= program_.functions.size() ||
+            static_cast<int>(n) != program_.functions[next_].name_position) {
+            return;
+        }
+        current_ = &program_.functions[next_++];
+        callAt_.clear();
+        braceAt_.clear();
+        for (const CCallSite& call : current_->calls) {
+            callAt_.emplace(call.position, &call);
+            if (call.sole_body && call.end_position != 0) {
+                braceAt_.emplace(call.statement_position, &call);
+            }
+        }
+        if (current_->name == "main") {
+            out_ += "prim_";
+        }
+    }
+
+    void AppendMain() {
+        out_ += "\r\nint main(void)\r\n{\r\n";
+        if (isRoot_) {
+            out_ += "\tprintf(\"start\\n\");\r\n";
+        }
+        out_ += "\thinit();\r\n\treturn prim_main();\r\n}\r\n";
+    }
+
+    const CProgram& program_;
+    const std::string& bytes_;
+    std::unordered_map<std::string, const CFunction*> placements_;
+    bool isRoot_ = false;
+    std::string out_;
+    size_t next_ = 0;
+    const CFuncDef* current_ = nullptr;
+    std::unordered_map<int, const CCallSite*> callAt_;
+    std::unordered_map<int, const CCallSite*> braceAt_;
+    std::unordered_set<const CCallSite*> opened_;
+};
+
+bool ReadBytes(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+}  // namespace
+
+int RewriteSource(const CProject& project, const std::string& outputPath,
+                  const std::string& sourcePath) {
+    CProgram program;
+    if (ParseFile(program, sourcePath) != 0) {
+        return 0;
+    }
+    std::string bytes;
+    if (!ReadBytes(sourcePath, bytes)) {
+        Trace(Format("File %s not opened\n", sourcePath.c_str()));
+        return 0;
+    }
+    const std::string rewritten = SourceRewriter(project, program, bytes).Run();
+    // Written whole and renamed into place: an output that names the source cannot destroy it.
+    if (WriteFileAtomically(outputPath, rewritten) != WriteResult::kOk) {
+        Trace(Format("File %s not opened\n", outputPath.c_str()));
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace kestrova
