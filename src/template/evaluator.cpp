@@ -1,0 +1,122 @@
+// Expressions at run time (Part 2.3): signed 32-bit integers with two's-complement wrap-around,
+// truth as 0 or not 0. Every report is made at the line of the node being evaluated; after a
+// report the result is meaningless and the interpreter stops at its next test of the error flag.
+#include <algorithm>
+#include <vector>
+
+#include "template/template_processor.h"
+
+namespace kestrova {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The decimal number of the leading digits, wrapping modulo 2^32 like the arithmetic.
+int32_t LeadingNumber(const std::string& text) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < text.size() && IsDigit(text[i]); ++i) {
+        value = value * 10u + static_cast<uint32_t>(text[i] - '0');
+    }
+    return static_cast<int32_t>(value);
+}
+
+int32_t Wrap(uint32_t value) { return static_cast<int32_t>(value); }
+
+}  // namespace
+
+// A value is a number, a truth word, or the name of another value. The chain is followed without
+// recursion, and a chain that comes back to a value already seen is an error, not a hang.
+int32_t TemplateProcessor::ValueOf(const ParamNode* value, const TemplateNode& at) {
+    std::vector<const ParamNode*> seen;
+    while (true) {
+        const std::string& text = value->text;
+        if (text == "true") {
+            return 1;
+        }
+        if (text == "false") {
+            return 0;
+        }
+        if (!text.empty() && IsDigit(text[0])) {
+            return LeadingNumber(text);
+        }
+        const ParamNode* named = Lookup(text);
+        if (named == nullptr) {
+            return ReportAtNode(at, "parameter \"%s\" not found", text.c_str());
+        }
+        if (named->child == nullptr) {
+            return ReportAtNode(at, "Parameter \"%s\" has no value", text.c_str());
+        }
+        if (std::find(seen.begin(), seen.end(), named) != seen.end()) {
+            return ReportAtNode(at, "values refer to each other in a cycle through \"%s\"",
+                                text.c_str());
+        }
+        seen.push_back(named);
+        value = named->child.get();
+    }
+}
+
+int32_t TemplateProcessor::Evaluate(const TemplateNode& node) {
+    switch (node.kind) {
+        case NodeKind::Name: {
+            const ParamNode* named = Lookup(node.text);
+            if (named == nullptr) {
+                return ReportAtNode(node, "parameter \"%s\" not found", node.text.c_str());
+            }
+            if (named->child == nullptr) {
+                return ReportAtNode(node, "Parameter \"%s\" has no value", node.text.c_str());
+            }
+            return ValueOf(named->child.get(), node);
+        }
+        case NodeKind::Number:
+            return LeadingNumber(node.text);
+        case NodeKind::Not:
+            return node.child != nullptr && Evaluate(*node.child) == 0 ? 1 : 0;
+        case NodeKind::Call:
+            return EvaluateCall(node);
+        default:
+            if (IsBinaryOperator(node.kind) && node.child != nullptr &&
+                node.child->next != nullptr) {
+                return EvaluateBinary(node);
+            }
+            return ReportAtNode(node, "Expression not known");
+    }
+}
+
+int32_t TemplateProcessor::EvaluateBinary(const TemplateNode& node) {
+    const TemplateNode& left = *node.child;
+    const TemplateNode& right = *node.child->next;
+    const int32_t a = Evaluate(left);
+    // And and Or do not evaluate the right operand when the left decides.
+    if (node.kind == NodeKind::And) {
+        return a == 0 ? 0 : (Evaluate(right) != 0 ? 1 : 0);
+    }
+    if (node.kind == NodeKind::Or) {
+        return a != 0 ? 1 : (Evaluate(right) != 0 ? 1 : 0);
+    }
+    const int32_t b = Evaluate(right);
+    const uint32_t ua = static_cast<uint32_t>(a);
+    const uint32_t ub = static_cast<uint32_t>(b);
+    switch (node.kind) {
+        case NodeKind::Plus: return Wrap(ua + ub);
+        case NodeKind::Minus: return Wrap(ua - ub);
+        case NodeKind::Times: return Wrap(ua * ub);
+        case NodeKind::Divide:
+            if (b == 0) {
+                return ReportAtNode(node, "Division by zero");
+            }
+            if (b == -1) {
+                return Wrap(0u - ua);  // also the wrap-around of the smallest value
+            }
+            return a / b;
+        case NodeKind::Equal: return a == b ? 1 : 0;
+        case NodeKind::NotEqual: return a != b ? 1 : 0;
+        case NodeKind::Greater: return a > b ? 1 : 0;
+        case NodeKind::GreaterEqual: return a >= b ? 1 : 0;
+        case NodeKind::Less: return a < b ? 1 : 0;
+        case NodeKind::LessEqual: return a <= b ? 1 : 0;
+        default: return ReportAtNode(node, "Expression not known");
+    }
+}
+
+}  // namespace kestrova

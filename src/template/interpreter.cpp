@@ -1,0 +1,276 @@
+// The interpreter of Part 2.4: executes a syntax tree into the output file. Plain text is written
+// under the whitespace rule, which depends on the after-directive flag: directives set it, writing
+// a name's value clears it, and it is carried from one run to the next.
+#include <string>
+
+#include "core/format.h"
+#include "template/template_processor.h"
+
+namespace kestrova {
+
+void TemplateProcessor::Write(const std::string& bytes) {
+    if (output_ != nullptr && !bytes.empty()) {
+        std::fwrite(bytes.data(), 1, bytes.size(), output_);
+    }
+}
+
+// After a directive, a text that begins with blanks (spaces, tabs, line feeds) and then a carriage
+// return loses them, the carriage return and the character after it; a text of blanks only is
+// dropped; any other text is written whole.
+void TemplateProcessor::WriteText(const std::string& text) {
+    if (!afterDirective_) {
+        Write(text);
+        return;
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ' ' || c == '\t' || c == '\n') {
+            continue;
+        }
+        if (c == '\r') {
+            Write(i + 2 < text.size() ? text.substr(i + 2) : std::string());
+        } else {
+            Write(text);
+        }
+        return;
+    }
+}
+
+int TemplateProcessor::Execute(const TemplateNode* block) {
+    for (const TemplateNode* node = block; node != nullptr; node = node->next.get()) {
+        if (!ExecuteNode(*node)) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int TemplateProcessor::ExecuteNode(const TemplateNode& node) {
+    switch (node.kind) {
+        case NodeKind::Text:
+            WriteText(node.text);
+            break;
+        case NodeKind::Name:
+            ExecuteName(node);
+            break;
+        case NodeKind::Call:
+            ExecuteCall(node);
+            break;
+        case NodeKind::For:
+            ExecuteFor(node);
+            break;
+        case NodeKind::Forall:
+            ExecuteForall(node);
+            break;
+        case NodeKind::While:
+            ExecuteWhile(node);
+            break;
+        case NodeKind::If:
+            ExecuteIf(node);
+            break;
+        case NodeKind::Comment:
+            afterDirective_ = true;
+            break;
+        case NodeKind::Create:
+            ExecuteCreate(node);
+            break;
+        case NodeKind::Assign:
+            ExecuteAssign(node);
+            break;
+        case NodeKind::Delete:
+            ExecuteDelete(node);
+            break;
+        case NodeKind::Error:
+            ExecuteError(node);
+            break;
+        case NodeKind::Holder:
+            break;
+        default: {  // Number, Not and the operators: an output of a value
+            const int32_t value = Evaluate(node);
+            if (!errorFlag_) {
+                Write(std::to_string(value));
+            }
+            break;
+        }
+    }
+    return errorFlag_ ? 0 : 1;
+}
+
+int TemplateProcessor::ExecuteName(const TemplateNode& node) {
+    const ParamNode* named = Lookup(node.text);
+    if (named == nullptr) {
+        return ReportAtNode(node, "Parameter \"%s\" not found", node.text.c_str());
+    }
+    if (named->child == nullptr) {
+        return ReportAtNode(node, "Parameter \"%s\" has no value", node.text.c_str());
+    }
+    Write(named->child->text);  // as text: no number conversion
+    afterDirective_ = false;
+    return 1;
+}
+
+int TemplateProcessor::ExecuteCall(const TemplateNode& node) {
+    std::string text;
+    if (node.text == "toonehot") {
+        text = OneHotText(node);
+    } else if (node.text == "tobinary") {
+        text = BitStringText(node);
+    } else {
+        text = std::to_string(Evaluate(node));
+    }
+    if (errorFlag_) {
+        return 0;
+    }
+    Write(text);
+    return 1;
+}
+
+bool TemplateProcessor::CountIteration(const TemplateNode& loop) {
+    if (++iterations_ <= iterationLimit_) {
+        return true;
+    }
+    return ReportAtNode(loop,
+                        "more than %lld loop iterations in one run; does a loop never end?",
+                        static_cast<long long>(iterationLimit_));
+}
+
+// for v = lower to upper: both bounds included, each evaluated once; v holds the count as text.
+int TemplateProcessor::ExecuteFor(const TemplateNode& node) {
+    afterDirective_ = true;
+    const TemplateNode& h1 = *node.child;
+    const TemplateNode& h2 = *h1.next;
+    const TemplateNode& h3 = *h2.next;
+    const TemplateNode* body = h3.next->child.get();
+    auto holder = std::make_shared<ParamNode>();
+    // The variable has no value while the bounds are evaluated: a bound that names it fails.
+    holder->child = std::make_unique<ParamNode>(h1.child->text);
+    ParamNode& variable = *holder->child;
+    PushOwnedScope(holder);
+    const int64_t lower = Evaluate(*h2.child);
+    if (errorFlag_) {
+        return 0;
+    }
+    const int64_t upper = Evaluate(*h3.child);
+    if (errorFlag_) {
+        return 0;
+    }
+    for (int64_t counter = lower; counter <= upper; ++counter) {
+        if (!CountIteration(node)) {
+            return 0;
+        }
+        variable.child = std::make_unique<ParamNode>(std::to_string(counter));
+        if (!Execute(body)) {
+            return 0;
+        }
+    }
+    PopScope();
+    afterDirective_ = true;
+    return 1;
+}
+
+// forall name: the node found and its later siblings of that name, each as a scope in turn.
+int TemplateProcessor::ExecuteForall(const TemplateNode& node) {
+    afterDirective_ = true;
+    const TemplateNode& variable = *node.child;
+    std::shared_ptr<ParamNode> keepAlive;  // a created variable survives a delete in the body
+    for (ParamNode* each = Lookup(variable.text, &keepAlive); each != nullptr;
+         each = each->next.get()) {
+        if (each->text != variable.text) {
+            continue;
+        }
+        if (!CountIteration(node)) {
+            return 0;
+        }
+        PushScope(each);
+        if (!Execute(variable.next.get())) {
+            return 0;
+        }
+        PopScope();
+    }
+    afterDirective_ = true;
+    return 1;
+}
+
+int TemplateProcessor::ExecuteWhile(const TemplateNode& node) {
+    const TemplateNode& condition = *node.child->child;
+    const TemplateNode* body = node.child->next->child.get();
+    while (true) {
+        const int32_t value = Evaluate(condition);
+        if (errorFlag_) {
+            return 0;
+        }
+        if (value == 0) {
+            break;
+        }
+        if (!CountIteration(node) || !Execute(body)) {
+            return 0;
+        }
+    }
+    afterDirective_ = true;
+    return 1;
+}
+
+int TemplateProcessor::ExecuteIf(const TemplateNode& node) {
+    afterDirective_ = true;
+    const TemplateNode& condition = *node.child;
+    const TemplateNode& thenHolder = *condition.next;
+    const TemplateNode* elseHolder = thenHolder.next.get();
+    const int32_t value = Evaluate(condition);
+    if (errorFlag_) {
+        return 0;
+    }
+    if (value != 0) {
+        if (!Execute(thenHolder.child.get())) {
+            return 0;
+        }
+    } else if (elseHolder != nullptr && !Execute(elseHolder->child.get())) {
+        return 0;
+    }
+    afterDirective_ = true;
+    return 1;
+}
+
+int TemplateProcessor::ExecuteCreate(const TemplateNode& node) {
+    auto holder = std::make_shared<ParamNode>();
+    holder->child = std::make_unique<ParamNode>(node.text);
+    holder->child->child = std::make_unique<ParamNode>("0");
+    PushOwnedScope(std::move(holder));
+    afterDirective_ = true;
+    return 1;
+}
+
+int TemplateProcessor::ExecuteAssign(const TemplateNode& node) {
+    ParamNode* named = Lookup(node.text);
+    if (named == nullptr) {
+        return ReportAtNode(node, "Parameter \"%s\" not found", node.text.c_str());
+    }
+    if (named->child == nullptr) {
+        return ReportAtNode(node, "Parameter \"%s\" has no value", node.text.c_str());
+    }
+    const int32_t value = Evaluate(*node.child);
+    if (errorFlag_) {
+        return 0;
+    }
+    named->child->text = std::to_string(value);
+    afterDirective_ = true;
+    return 1;
+}
+
+int TemplateProcessor::ExecuteDelete(const TemplateNode& node) {
+    if (!RemoveScope(node.text)) {
+        return ReportAtNode(node, "Parameter %s does not exist", node.text.c_str());
+    }
+    afterDirective_ = true;
+    return 1;
+}
+
+int TemplateProcessor::ExecuteError(const TemplateNode& node) {
+    // Formed here rather than through "%s", so that the raw text is kept whole, byte for byte.
+    const std::string text = node.child != nullptr ? node.child->text : std::string();
+    if (!errorRecorded_) {
+        Record(Format("\nError at line %d: ", node.line) + text);
+    }
+    return 0;
+}
+
+}  // namespace kestrova

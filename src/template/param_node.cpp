@@ -1,0 +1,73 @@
+#include "template/param_node.h"
+
+namespace kestrova {
+
+ParamNode::~ParamNode() {
+    std::unique_ptr<ParamNode> sibling = std::move(next);
+    while (sibling) {
+        sibling = std::move(sibling->next);
+    }
+}
+
+ParamSlot& MakePair(const std::string& name, const std::string& value, ParamSlot& slot) {
+    slot = std::make_unique<ParamNode>(name);
+    slot->child = std::make_unique<ParamNode>(value);
+    return slot->next;
+}
+
+ParamSlot& MakeIntPair(const std::string& name, int value, ParamSlot& slot) {
+    return MakePair(name, std::to_string(value), slot);
+}
+
+namespace {
+
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '\r': out += "\\r"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            case '\\': out += "\\\\"; break;
+            default:
+                if (byte < 32) {
+                    static const char kHex[] = "0123456789abcdef";
+                    out += "\\x";
+                    out += kHex[byte >> 4];
+                    out += kHex[byte & 15];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out;
+}
+
+bool IsNamedValue(const ParamNode& node) {
+    return node.child != nullptr && node.child->child == nullptr && node.child->next == nullptr;
+}
+
+// Iterative over siblings; recursion only into groups, whose depth the builders fix.
+void Describe(const ParamNode* node, int depth, std::string& out) {
+    for (; node != nullptr; node = node->next.get()) {
+        out.append(static_cast<size_t>(depth) * 2, ' ');
+        out += Escaped(node->text);
+        if (IsNamedValue(*node)) {
+            out += " = " + Escaped(node->child->text) + "\n";
+        } else {
+            out += "\n";
+            Describe(node->child.get(), depth + 1, out);
+        }
+    }
+}
+
+}  // namespace
+
+std::string DescribeTree(const ParamNode* tree) {
+    std::string out;
+    Describe(tree, 0, out);
+    return out;
+}
+
+}  // namespace kestrova

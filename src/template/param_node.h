@@ -1,0 +1,41 @@
+// The parameter tree: what templates read. A tree is a list of sibling nodes; a named value is a
+// node whose first child holds the value as text, a group is a node whose children are further
+// named values and groups (Part 2.5).
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace kestrova {
+
+struct ParamNode {
+    ParamNode() = default;
+    explicit ParamNode(std::string text) : text(std::move(text)) {}
+    // Siblings are released one after the other, not by recursion, so that a long list cannot
+    // exhaust the stack.
+    ~ParamNode();
+    ParamNode(const ParamNode&) = delete;
+    ParamNode& operator=(const ParamNode&) = delete;
+
+    std::string text;  // a name, or a value when the node is a named value's first child
+    std::unique_ptr<ParamNode> next;
+    std::unique_ptr<ParamNode> child;
+};
+
+// A slot is where a list begins or the next field of the previous sibling.
+using ParamSlot = std::unique_ptr<ParamNode>;
+
+// Stores a new named value in the slot and gives the slot that follows it (the new node's next).
+ParamSlot& MakePair(const std::string& name, const std::string& value, ParamSlot& slot);
+// The same with the integer written in decimal, a minus sign for negative values.
+ParamSlot& MakeIntPair(const std::string& name, int value, ParamSlot& slot);
+
+// The tree as a template sees it, one node a line, children indented by two blanks:
+//   projname = root        a named value
+//   function               a group (or a name without a value)
+//     fname = fir
+// Bytes below 32 and the backslash in names and values are written as C escapes (\r, \n, \t,
+// \\, \xNN), so that every node stays on one line.
+std::string DescribeTree(const ParamNode* tree);
+
+}  // namespace kestrova

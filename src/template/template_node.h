@@ -1,0 +1,77 @@
+// The syntax tree of a template (Part 2.1). A block is a list of nodes linked by next; a node owns
+// the list that hangs from its child. The shapes per kind:
+//   Text, Name, Number   text; no child
+//   Call                 text = function name; child = argument expressions, linked by next
+//   two-operand operator child = left operand; child->next = right operand
+//   Not                  child = operand
+//   For                  child = H1(child: variable name) -> H2(lower) -> H3(upper) -> H4(body)
+//   Forall               child = V (text = iterated name); V->next = first node of the body
+//   While                child = C(condition) -> B(body)
+//   If                   child = condition -> T(then-block) [-> E(else-block; for elsif an If)]
+//   Comment, Error       child = Text node with the raw text, or none
+//   Create, Delete       text = variable name
+//   Assign               text = variable name; child = value expression
+// Holder nodes (H1..H4, C, B, T, E) have the kind Holder and are never executed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace kestrova {
+
+enum class NodeKind {
+    Text,
+    Name,
+    Number,
+    Call,
+    Equal,
+    NotEqual,
+    Greater,
+    GreaterEqual,
+    Less,
+    LessEqual,
+    Plus,
+    Minus,
+    Times,
+    Divide,
+    And,
+    Or,
+    Not,
+    For,
+    Forall,
+    While,
+    If,
+    Comment,
+    Error,
+    Create,
+    Assign,
+    Delete,
+    Holder,
+};
+
+struct TemplateNode {
+    TemplateNode(NodeKind kind, int32_t line) : kind(kind), line(line) {}
+    // Releases the next chain by iteration; only the child lists recurse, and the parser bounds
+    // their depth.
+    ~TemplateNode();
+    TemplateNode(const TemplateNode&) = delete;
+    TemplateNode& operator=(const TemplateNode&) = delete;
+
+    NodeKind kind;
+    std::string text;
+    int32_t line;  // the processor's line when the parser made the node
+    std::unique_ptr<TemplateNode> next;
+    std::unique_ptr<TemplateNode> child;
+};
+
+using NodeSlot = std::unique_ptr<TemplateNode>;
+
+// Is the kind one of the twelve two-operand operators?
+bool IsBinaryOperator(NodeKind kind);
+
+// The block in template form with braces, as Part 2.4's Dump writes it: a trace for reading.
+std::string DumpBlock(const TemplateNode* block);
+std::string DumpExpression(const TemplateNode* expression);
+
+}  // namespace kestrova

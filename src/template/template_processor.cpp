@@ -1,0 +1,173 @@
+// Construction, the error reports of Part 2.1 and Run of Part 2.4.
+#include "template/template_processor.h"
+
+#include <chrono>
+#include <cstdarg>
+#include <filesystem>
+#include <fstream>
+
+#include "core/format.h"
+#include "core/trace.h"
+
+namespace kestrova {
+
+namespace {
+
+// The whole file, or false when it cannot be opened or read (a directory, for instance).
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    char buffer[65536];
+    size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        bytes.append(buffer, count);
+    }
+    const bool ok = std::ferror(file) == 0;
+    std::fclose(file);
+    return ok;
+}
+
+}  // namespace
+
+TemplateProcessor::TemplateProcessor()
+    : random_(static_cast<std::mt19937::result_type>(
+          std::chrono::system_clock::now().time_since_epoch().count())) {}
+
+void TemplateProcessor::SetOpenDelimiter(const std::string& text) {
+    if (!text.empty()) {
+        open_ = text;
+    }
+}
+
+void TemplateProcessor::SetCloseDelimiter(const std::string& text) {
+    if (!text.empty()) {
+        close_ = text;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Error reports: only the first error of a run is recorded; each report returns 0 so that a step
+// can report and fail in one statement.
+
+void TemplateProcessor::ResetErrors() {
+    errorFlag_ = false;
+    errorRecorded_ = false;
+    errorText_.clear();
+}
+
+void TemplateProcessor::Record(std::string text) {
+    if (errorRecorded_) {
+        return;
+    }
+    errorText_ = std::move(text);
+    errorRecorded_ = true;
+    errorFlag_ = true;
+    // The specification echoes every error on standard output; here it is a developer's trace.
+    Trace(errorText_ + "\n");
+}
+
+int TemplateProcessor::ReportError(const char* format, ...) {
+    if (!errorRecorded_) {
+        va_list args;
+        va_start(args, format);
+        const std::string message = FormatV(format, args);
+        va_end(args);
+        Record("\nError: " + message);
+    }
+    return 0;
+}
+
+int TemplateProcessor::ReportAtLine(const char* format, ...) {
+    if (!errorRecorded_) {
+        va_list args;
+        va_start(args, format);
+        const std::string message = FormatV(format, args);
+        va_end(args);
+        Record(Format("\nError at line %d: %s", line_, message.c_str()));
+    }
+    return 0;
+}
+
+int TemplateProcessor::ReportAtNode(const TemplateNode& node, const char* format, ...) {
+    if (!errorRecorded_) {
+        va_list args;
+        va_start(args, format);
+        const std::string message = FormatV(format, args);
+        va_end(args);
+        Record(Format("\nError at line %d: %s", node.line, message.c_str()));
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Run
+
+bool TemplateProcessor::BackUpPreviousOutput(const std::string& outputPath) {
+    if (!std::ifstream(outputPath, std::ios::binary).is_open()) {
+        return false;
+    }
+    const std::string backup = outputPath + "_old";
+    std::error_code error;
+    std::filesystem::remove(backup, error);
+    std::filesystem::rename(outputPath, backup, error);
+    return !error;
+}
+
+int TemplateProcessor::ParseTemplate(std::unique_ptr<TemplateNode>& tree) {
+    nesting_ = 0;
+    ParseBlock(tree, nullptr);
+    return errorFlag_ ? 0 : 1;
+}
+
+int TemplateProcessor::Parse(const std::string& templateText, std::unique_ptr<TemplateNode>& tree) {
+    ResetErrors();
+    StartScanner(templateText);
+    tree.reset();
+    return ParseTemplate(tree);
+}
+
+int TemplateProcessor::Run(const std::string& outputPath, const std::string& templatePath,
+                           ParamNode* tree) {
+    ResetErrors();
+    tree_ = tree;
+    std::string text;
+    if (!ReadWholeFile(templatePath, text)) {
+        return ReportError("File %s not found\n", templatePath.c_str());
+    }
+    BackUpPreviousOutput(outputPath);
+    output_ = std::fopen(outputPath.c_str(), "wb");
+    if (output_ == nullptr) {
+        return ReportError("File %s not created\n", outputPath.c_str());
+    }
+
+    StartScanner(std::move(text));
+    std::unique_ptr<TemplateNode> syntax;
+    if (!ParseTemplate(syntax)) {
+        Trace("Error on parser\n");
+        std::fclose(output_);
+        output_ = nullptr;
+        return 0;
+    }
+    Trace("Scan successed\n");
+    if (TraceEnabled()) {
+        Trace(DumpBlock(syntax.get()));
+    }
+
+    scopes_.clear();
+    scopes_.push_back(Scope{tree, nullptr});  // the root scope: the tree's top-level names
+    iterations_ = 0;
+    Execute(syntax.get());
+
+    const bool writeFailed = std::ferror(output_) != 0;
+    if (std::fclose(output_) != 0 || writeFailed) {
+        ReportError("File %s not written\n", outputPath.c_str());
+    }
+    output_ = nullptr;
+    scopes_.clear();
+    input_.clear();
+    return errorFlag_ ? 0 : 1;
+}
+
+}  // namespace kestrova

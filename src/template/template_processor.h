@@ -1,0 +1,224 @@
+// TemplateProcessor: reads a template, builds its syntax tree and executes it against a parameter
+// tree into an output file (Parts 2.1 to 2.4). One object serves many runs; the delimiters and the
+// after-directive flag persist from run to run, everything else is reset by each run.
+//
+// The work is spread over files by stage: scanner.cpp (Part 2.1), parser.cpp and
+// expression_parser.cpp (Part 2.2), scope.cpp, evaluator.cpp and builtins.cpp (Part 2.3),
+// interpreter.cpp and dump.cpp (Part 2.4), template_processor.cpp (Run, errors).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "template/param_node.h"
+#include "template/template_node.h"
+
+namespace kestrova {
+
+enum class TokenKind {
+    Open,
+    Close,
+    Text,
+    Name,
+    Number,
+    Equal,
+    NotEqual,
+    Greater,
+    GreaterEqual,
+    Less,
+    LessEqual,
+    Plus,
+    Minus,
+    Times,
+    Divide,
+    LeftParen,
+    RightParen,
+    And,
+    Or,
+    Not,
+    Backslash,
+    Comma,
+    Invalid,
+};
+
+class TemplateProcessor {
+public:
+    TemplateProcessor();
+    TemplateProcessor(const TemplateProcessor&) = delete;
+    TemplateProcessor& operator=(const TemplateProcessor&) = delete;
+
+    // The text must not be empty (an empty delimiter is refused and the old one kept).
+    void SetOpenDelimiter(const std::string& text);
+    void SetCloseDelimiter(const std::string& text);
+    const std::string& OpenDelimiter() const { return open_; }
+    const std::string& CloseDelimiter() const { return close_; }
+
+    // Expands the template into the output file; 1 on success, 0 with ErrorText() saying why.
+    // The tree (its first top-level node, or none) belongs to the caller; assign changes it.
+    int Run(const std::string& outputPath, const std::string& templatePath, ParamNode* tree);
+
+    // The first error of the last run: "\nError: ..." or "\nError at line N: ...", or empty.
+    const std::string& ErrorText() const { return errorText_; }
+
+    // Parses a template held in memory, with the current delimiters, into tree; 1 on success.
+    // For tools and tests; Run does the same with the template file.
+    int Parse(const std::string& templateText, std::unique_ptr<TemplateNode>& tree);
+
+    // Loops of one run may make at most this many iterations together; a run that goes beyond
+    // fails. Keeps a while loop that never ends from hanging the program.
+    void SetIterationLimit(int64_t limit) { iterationLimit_ = limit; }
+    static constexpr int64_t kDefaultIterationLimit = 10'000'000;
+
+    // Deepest nesting of directives and parentheses, tallest expression, widest text of
+    // toonehot and tobinary. Beyond them the parse or the call fails with a message.
+    static constexpr int kMaxNesting = 256;
+    static constexpr int kMaxExpressionHeight = 1000;
+    static constexpr int kMaxBitWidth = 65536;
+
+private:
+    struct Token {
+        TokenKind kind = TokenKind::Invalid;
+        std::string text;
+    };
+    enum class IfBlockEnd { EndIf, Else, Elsif, Failed };
+    // Counts one level of directive or parenthesis nesting for as long as it lives.
+    class NestingLevel {
+    public:
+        explicit NestingLevel(int& nesting) : nesting_(nesting) { ++nesting_; }
+        ~NestingLevel() { --nesting_; }
+        NestingLevel(const NestingLevel&) = delete;
+        NestingLevel& operator=(const NestingLevel&) = delete;
+
+    private:
+        int& nesting_;
+    };
+    // One scope: the names it makes visible are first and its siblings. The node that holds
+    // them is kept alive here when the run made it (for, create); tree nodes are not owned.
+    struct Scope {
+        ParamNode* names = nullptr;
+        std::shared_ptr<ParamNode> owner;
+    };
+
+    // --- run and errors (template_processor.cpp) ---
+    void ResetErrors();
+    void StartScanner(std::string input);
+    int ParseTemplate(std::unique_ptr<TemplateNode>& tree);
+    int ReportError(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    int ReportAtLine(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    int ReportAtNode(const TemplateNode& node, const char* format, ...)
+        __attribute__((format(printf, 3, 4)));
+    void Record(std::string text);
+    static bool BackUpPreviousOutput(const std::string& outputPath);
+
+    // --- scanner (scanner.cpp) ---
+    void ReadChar();
+    bool DelimiterAt(const std::string& delimiter) const;
+    bool MatchOpen();
+    bool MatchClose();
+    void ScanText();
+    bool ScanRaw();
+    void NextToken();
+    void ScanWord(TokenKind kind, bool (*belongs)(unsigned char));
+    void ScanOperator(unsigned char c);
+    std::unique_ptr<TemplateNode> NewNode(NodeKind kind);
+
+    // --- directives (parser.cpp) ---
+    int ParseBlock(NodeSlot& slot, const char* endKeyword);
+    IfBlockEnd ParseIfBlock(NodeSlot& slot);
+    int ParseDirective(NodeSlot& slot);
+    int ParseValueOutput(NodeSlot& slot);
+    int ParseIf(NodeSlot& slot);
+    int ParseForall(NodeSlot& slot);
+    int ParseFor(NodeSlot& slot);
+    int ParseWhile(NodeSlot& slot);
+    int ParseRaw(NodeSlot& slot, NodeKind kind, const char* keyword);
+    int ParseAssign(NodeSlot& slot);
+    int ParseNamed(NodeSlot& slot, NodeKind kind, const char* keyword);
+    bool EnterNesting();
+
+    // --- expressions (expression_parser.cpp); height is the built subtree's height ---
+    int ParseExpression(NodeSlot& slot, int& height);
+    int ParseOr(NodeSlot& slot, int& height);
+    int ParseAnd(NodeSlot& slot, int& height);
+    int ParseNot(NodeSlot& slot, int& height);
+    int ParseComparison(NodeSlot& slot, int& height);
+    int ParseSum(NodeSlot& slot, int& height);
+    int ParseProduct(NodeSlot& slot, int& height);
+    int ParseFactor(NodeSlot& slot, int& height);
+    int ParseCall(NodeSlot& slot, int& height);
+    int JoinOperands(NodeSlot& slot, NodeKind kind, NodeSlot right, int& height,
+                     int rightHeight);
+
+    // --- scopes (scope.cpp) ---
+    void PushScope(ParamNode* node);
+    void PushOwnedScope(std::shared_ptr<ParamNode> holder);
+    void PopScope();
+    bool RemoveScope(const std::string& name);
+    // The named value's node, or none. owner, when given, receives what keeps the node alive
+    // when the run made it (a variable of create or for), so that a delete cannot free it.
+    ParamNode* Lookup(const std::string& name, std::shared_ptr<ParamNode>* owner = nullptr) const;
+
+    // --- expressions at run time (evaluator.cpp) and the built-ins (builtins.cpp) ---
+    int32_t ValueOf(const ParamNode* value, const TemplateNode& at);
+    int32_t Evaluate(const TemplateNode& node);
+    int32_t EvaluateBinary(const TemplateNode& node);
+    int32_t EvaluateCall(const TemplateNode& call);
+    int32_t CallSize(const TemplateNode& call);
+    int32_t CallRandom(const TemplateNode& call);
+    int32_t CallStrcmp(const TemplateNode& call);
+    bool ArgumentText(const TemplateNode& argument, const TemplateNode& call, std::string& text);
+    bool TextArguments(const TemplateNode& call, int32_t& value, int32_t& width);
+    std::string OneHotText(const TemplateNode& call);
+    std::string BitStringText(const TemplateNode& call);
+
+    // --- execution (interpreter.cpp) ---
+    int Execute(const TemplateNode* block);
+    int ExecuteNode(const TemplateNode& node);
+    void WriteText(const std::string& text);
+    void Write(const std::string& bytes);
+    int ExecuteName(const TemplateNode& node);
+    int ExecuteCall(const TemplateNode& node);
+    int ExecuteFor(const TemplateNode& node);
+    int ExecuteForall(const TemplateNode& node);
+    int ExecuteWhile(const TemplateNode& node);
+    int ExecuteIf(const TemplateNode& node);
+    int ExecuteCreate(const TemplateNode& node);
+    int ExecuteAssign(const TemplateNode& node);
+    int ExecuteDelete(const TemplateNode& node);
+    int ExecuteError(const TemplateNode& node);
+    bool CountIteration(const TemplateNode& loop);
+
+    // Delimiters (persist between runs).
+    std::string open_ = "{";
+    std::string close_ = "}";
+
+    // Scanner state: the template held in memory, read one byte at a time.
+    std::string input_;
+    size_t position_ = 0;  // index of the current character while not at end of input
+    unsigned char current_ = 0;
+    bool endOfInput_ = false;
+    bool tokenRead_ = false;  // the last NextToken produced a token (false at end of input)
+    int32_t line_ = 1;
+    Token token_;
+    int nesting_ = 0;
+
+    // Errors of the current run.
+    bool errorFlag_ = false;
+    bool errorRecorded_ = false;
+    std::string errorText_;
+
+    // Execution state.
+    std::FILE* output_ = nullptr;
+    ParamNode* tree_ = nullptr;
+    std::vector<Scope> scopes_;
+    bool afterDirective_ = false;  // persists between runs
+    int64_t iterationLimit_ = kDefaultIterationLimit;
+    int64_t iterations_ = 0;
+    std::mt19937 random_;
+};
+
+}  // namespace kestrova
