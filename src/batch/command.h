@@ -31,4 +31,11 @@ extern const char* const kDumpProgramUsage;
 int RunRewrite(Arguments& arguments);
 extern const char* const kRewriteUsage;
 
+// --expand TEMPLATE --tree KIND --out OUTPUT [--delimiters braces|percent] PROJECT.kpr, and
+// --print-tree KIND PROJECT.kpr.
+int RunExpand(Arguments& arguments);
+extern const char* const kExpandUsage;
+int RunPrintTree(Arguments& arguments);
+extern const char* const kPrintTreeUsage;
+
 }  // namespace kestrova::batch

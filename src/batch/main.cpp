@@ -20,6 +20,8 @@ const Command kCommands[] = {
     {nullptr, RunDocumentCommand, &kDocumentUsage},
     {"--dump-program", RunDumpProgram, &kDumpProgramUsage},
     {"--rewrite", RunRewrite, &kRewriteUsage},
+    {"--expand", RunExpand, &kExpandUsage},
+    {"--print-tree", RunPrintTree, &kPrintTreeUsage},
 };
 
 void PrintUsage() {
