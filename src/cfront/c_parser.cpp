@@ -118,7 +118,9 @@ void CParser::OpenFunctionDeclarator(ListKind kind) {
         functionPosition_ = lastIdentifierPosition_;
     }
     functionNamed_ = true;
-    if (!currentType_.name.empty()) {
+    // Any specifier counts, so that «unsigned f(void)» keeps its return type rather than taking
+    // its first parameter's; a definition without any («main()») still has none.
+    if (currentType_.line != 0) {
         QueueCurrentType();
     }
     currentType_ = CTypeSpec();

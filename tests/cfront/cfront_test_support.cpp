@@ -1,0 +1,29 @@
+#include "cfront_test_support.h"
+
+#include <sstream>
+
+namespace kestrova::testing {
+
+int ParseText(CProgram& program, const std::string& text) {
+    std::istringstream in(text);
+    return ParseStream(program, in);
+}
+
+std::string WithCrLf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') {
+            out += '\r';
+        }
+        out += c;
+    }
+    return out;
+}
+
+std::string WithLineEnd(const std::string& text, LineEnd lineEnd) {
+    return lineEnd == LineEnd::kCrLf ? WithCrLf(text) : text;
+}
+
+const char* LineEndName(LineEnd lineEnd) { return lineEnd == LineEnd::kCrLf ? "CrLf" : "Lf"; }
+
+}  // namespace kestrova::testing

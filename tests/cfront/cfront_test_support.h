@@ -1,0 +1,20 @@
+// Helpers of the C front-end tests: parsing a text, and the same source with either line end.
+#pragma once
+
+#include <string>
+
+#include "cfront/cfront.h"
+
+namespace kestrova::testing {
+
+// Parses the text; the result of the parse.
+int ParseText(CProgram& program, const std::string& text);
+
+// The text with every LF preceded by CR.
+std::string WithCrLf(const std::string& text);
+
+enum class LineEnd { kLf, kCrLf };
+std::string WithLineEnd(const std::string& text, LineEnd lineEnd);
+const char* LineEndName(LineEnd lineEnd);
+
+}  // namespace kestrova::testing

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cfront_test_support.h"
+#include "model/model.h"
+#include "support/test_support.h"
+
+namespace kestrova::testing {
+namespace {
+
+class ProjectBuilder : public KestrovaTest {
+protected:
+    // "fname(pname asterix dir editable size byvalue pplace, ...)" per function.
+    std::string Built(const std::string& source) {
+        CProgram program;
+        EXPECT_EQ(ParseText(program, source), 0);
+        EXPECT_EQ(BuildFromProgram(project_, program), 1);
+        std::string out;
+        for (const CFunction* f = project_.functions; f != nullptr; f = f->next) {
+            EXPECT_EQ(f->project, &project_);
+            EXPECT_EQ(f->hardware, 0);
+            EXPECT_EQ(f->onnios, 0);
+            out += f->fname + "(";
+            int count = 0;
+            for (const CParameter* p = f->parameters; p != nullptr; p = p->next, ++count) {
+                out += (count ? ", " : "") + p->pname + " " + std::to_string(p->asterix) + " " +
+                       std::to_string(p->link.dir) + " " + std::to_string(p->link.editable) + " " +
+                       std::to_string(p->size) + " " + std::to_string(p->byvalue) + " " +
+                       std::to_string(p->pplace);
+            }
+            EXPECT_EQ(f->nbparameter, count);
+            out += ") ";
+        }
+        return out;
+    }
+
+    CProject project_;
+};
+
+TEST_F(ProjectBuilder, PointerAndPlainParameters) {
+    EXPECT_EQ(Built("void fir(int *in, int n) { }"), "fir(in 1 3 1 16 1 1, n 0 1 0 16 1 2) ");
+    EXPECT_EQ(project_.nbfunction, 0);
+}
+
+TEST_F(ProjectBuilder, OnlyVoidFunctionsInSourceOrder) {
+    EXPECT_EQ(Built("int main(void) { }\nint add(int a, int b) { }\nvoid a(void) { }\n"
+                    "void *g(void) { }\nmain2() { }\nvoid b(unsigned n, char **p, int) { }\n"),
+              "a() g() b(n 0 1 0 16 1 1, p 2 3 2 16 1 2,  0 1 0 16 1 3) ");
+}
+
+TEST_F(ProjectBuilder, NoVoidFunctions) {
+    EXPECT_EQ(Built("int f(void) { return 0; }"), "");
+    EXPECT_EQ(project_.functions, nullptr);
+}
+
+// Only «(void)» itself means no parameters.
+TEST_F(ProjectBuilder, VoidPointerParameterIsAParameter) {
+    EXPECT_EQ(Built("void f(void *) { }"), "f( 1 3 1 16 1 1) ");
+}
+
+}  // namespace
+}  // namespace kestrova::testing

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "cfront_test_support.h"
+#include "model/model.h"
+#include "support/test_support.h"
+
+namespace kestrova::testing {
+namespace {
+
+const std::string kHeader = "#include \"kestrova.h\"\r\n\r\n";
+const std::string kRootMain =
+    "\r\nint main(void)\r\n{\r\n\tprintf(\"start\\n\");\r\n\thinit();\r\n\treturn prim_main();\r\n}\r\n";
+const std::string kSlaveMain = "\r\nint main(void)\r\n{\r\n\thinit();\r\n\treturn prim_main();\r\n}\r\n";
+
+class Rewrite : public KestrovaTest {
+protected:
+    // A function of the project, in hardware or software.
+    void Place(const std::string& name, int hardware) {
+        auto* function = new CFunction;
+        function->fname = name;
+        function->hardware = hardware;
+        project_.AddFunction(function);
+    }
+
+    // The rewritten source, or "(failed)".
+    std::string Rewritten(const std::string& source) {
+        const std::string in = scratch_.Write("prog.c", source);
+        const std::string out = scratch_.File("out.c");
+        if (!RewriteSource(project_, out, in)) {
+            return "(failed)";
+        }
+        return ReadFile(out);
+    }
+
+    CProject project_;
+    ScratchDirectory scratch_;
+};
+
+const std::string kSmall =
+    "void f(int a)\r\n{\r\n}\r\nint main(void)\r\n{\r\n\tf(1);\r\n\treturn 0;\r\n}\r\n";
+
+TEST_F(Rewrite, HardwareCallOfTheRoot) {
+    project_.projname = "root";
+    Place("f", 1);
+    EXPECT_EQ(Rewritten(kSmall),
+              kHeader + "void f(int a)\r\n{\r\n}\r\nint prim_main(void)\r\n{\r\n\thcall_f(1);\r\n\thwait();\r\n"
+                        "\treturn 0;\r\n}\r\n" + kRootMain);
+}
+
+TEST_F(Rewrite, SoftwareCallOnlyGetsTheFrame) {
+    project_.projname = "root";
+    Place("f", 0);
+    EXPECT_EQ(Rewritten(kSmall), kHeader +
+                                     "void f(int a)\r\n{\r\n}\r\nint prim_main(void)\r\n{\r\n\tf(1);\r\n"
+                                     "\treturn 0;\r\n}\r\n" + kRootMain);
+}
+
+TEST_F(Rewrite, SlaveWithoutMain) {
+    project_.projname = "f";
+    Place("g", 1);
+    EXPECT_EQ(Rewritten("void f(void) { g(); }\n"), kHeader + "void f(void) { hcall_g();\r\n\thwait(); }\n" + kSlaveMain);
+}
+
+struct CallCase {
+    const char* name;
+    const char* body;       // the body of «void h(void)», where f and g are hardware and s software
+    const char* rewritten;  // the same body afterwards
+};
+
+class RewriteCalls : public Rewrite, public ::testing::WithParamInterface<CallCase> {};
+
+TEST_P(RewriteCalls, Body) {
+    project_.projname = "root";
+    Place("f", 1);
+    Place("g", 1);
+    Place("s", 0);
+    const std::string prefix = "void h(void)\n{\n";
+    EXPECT_EQ(Rewritten(prefix + GetParam().body + "}\n"),
+              kHeader + prefix + GetParam().rewritten + "}\n" + kRootMain);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RewriteCalls,
+    ::testing::Values(
+        CallCase{"LastCallOfAComma", "x = 1, f(1);\n", "x = 1, hcall_f(1);\r\n\thwait();\n"},
+        CallCase{"OnlyTheInnerCallEnds", "f(g(1));\n", "f(hcall_g(1));\r\n\thwait();\n"},
+        CallCase{"CallInAConditionStays", "if (f(1)) x = 2;\n", "if (f(1)) x = 2;\n"},
+        CallCase{"SoftwareAndLibraryCallsStay", "s(1); printf(\"%d\", 2);\n", "s(1); printf(\"%d\", 2);\n"},
+        CallCase{"AdjacentCalls", "f(1);g(2);\n", "hcall_f(1);\r\n\thwait();hcall_g(2);\r\n\thwait();\n"},
+        // A statement that is the whole body of a control statement stays one statement.
+        CallCase{"IfBody", "if (a)\n  f(1);\n", "if (a)\n  { hcall_f(1);\r\n\thwait(); }\n"},
+        CallCase{"IfAndElseBodies", "if (a) f(1); else x = 2, g(2);\n",
+                 "if (a) { hcall_f(1);\r\n\thwait(); } else { x = 2, hcall_g(2);\r\n\thwait(); }\n"},
+        CallCase{"WhileBody", "while (a) f(1);\n", "while (a) { hcall_f(1);\r\n\thwait(); }\n"},
+        CallCase{"ForBodies", "for (;;) f(1);\nfor (i = 0; i < 2; i++) g(i);\n",
+                 "for (;;) { hcall_f(1);\r\n\thwait(); }\nfor (i = 0; i < 2; i++) { hcall_g(i);\r\n\thwait(); }\n"},
+        CallCase{"DoBody", "do f(1); while (a);\n", "do { hcall_f(1);\r\n\thwait(); } while (a);\n"},
+        CallCase{"LabelledBody", "if (a) again: f(1);\n", "if (a) again: { hcall_f(1);\r\n\thwait(); }\n"},
+        CallCase{"BracedBodyNeedsNothing", "if (a) { f(1); }\n", "if (a) { hcall_f(1);\r\n\thwait(); }\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Rewrite, LfSourceKeepsItsBytes) {
+    project_.projname = "root";
+    Place("f", 1);
+    EXPECT_EQ(Rewritten("int main(void)\n{\n\tf(1);\n\treturn 0;\n}\n"),
+              kHeader + "int prim_main(void)\n{\n\thcall_f(1);\r\n\thwait();\n\treturn 0;\n}\n" + kRootMain);
+}
+
+TEST_F(Rewrite, UnparsableSourceCreatesNoOutput) {
+    EXPECT_EQ(Rewritten("void f( {\n"), "(failed)");
+    EXPECT_FALSE(std::filesystem::exists(scratch_.File("out.c")));
+    EXPECT_EQ(Rewritten(""), kHeader + kSlaveMain);
+}
+
+TEST_F(Rewrite, OutputOverTheSourceKeepsItWhole) {
+    project_.projname = "root";
+    Place("f", 1);
+    const std::string path = scratch_.Write("prog.c", kSmall);
+    ASSERT_EQ(RewriteSource(project_, path, path), 1);
+    EXPECT_NE(ReadFile(path).find("\thcall_f(1);\r\n\thwait();\r\n\treturn 0;"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kestrova::testing
