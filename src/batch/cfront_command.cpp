@@ -1,6 +1,7 @@
 // The C front end from the command line: the program model of a C file, and a processor's source
 // rewritten for partitioned execution, for checking by hand.
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 
 #include "batch/command.h"
@@ -49,8 +50,13 @@ int RunDumpProgram(Arguments& arguments) {
     if (const int code = StartSession(); code != kExitOk) {
         return code;
     }
+    const std::string path = MakeAbsolute(*file);
+    if (!std::ifstream(path)) {
+        std::fprintf(stderr, "kestrova-batch: cannot open %s\n", path.c_str());
+        return kExitOpenFailed;
+    }
     CProgram program;
-    const int result = ParseFile(program, MakeAbsolute(*file));
+    const int result = ParseFile(program, path);
     program.Print(std::cout);
     std::cout.flush();
     return result == 0 ? kExitOk : kExitFailed;

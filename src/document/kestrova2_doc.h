@@ -1,6 +1,7 @@
-// The document: owns the root project and the shared-memory block of the one open file, opens
-// project files into them, saves them back, reloads and closes. The framework duties that a GUI
-// would add (path name, title, recent files) are here too, so that the batch tool behaves alike.
+// The document: owns the root project, the shared-memory block and the parsed C program of the
+// one open file, opens project files and C sources into them, saves the project back, reloads
+// and closes. The framework duties that a GUI would add (path name, title, recent files) are here
+// too, so that the batch tool behaves alike.
 #pragma once
 
 #include <functional>
