@@ -35,6 +35,7 @@ CLexer::~CLexer() {
 bool CLexer::SetInput(std::istream& in) {
     const std::string raw{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     FoldLineBreaks(raw, text_, folded_);
+    FindUnclosedQuotes();
     if (cfront_yylex_init_extra(this, &scanner_) != 0) {
         scanner_ = nullptr;
         return false;
@@ -42,6 +43,42 @@ bool CLexer::SetInput(std::istream& in) {
     cfront_yy_scan_bytes(text_.data(), static_cast<int>(text_.size()), scanner_);
     cfront_yyset_lineno(1, scanner_);
     return true;
+}
+
+// A literal's body is a run of escapes (a backslash and any character but a line break) and other
+// characters but the backslash and its quote; it closes at the first quote of its kind in that
+// run. Whether a run from each offset reaches such a quote is found from the end backwards.
+void CLexer::FindUnclosedQuotes() {
+    const size_t size = text_.size();
+    std::vector<bool> stringCloses(size + 2, false);
+    std::vector<bool> characterCloses(size + 2, false);
+    for (size_t i = size; i-- > 0;) {
+        const char c = text_[i];
+        if (c == '\\') {
+            const bool escape = i + 1 < size && text_[i + 1] != '\n';
+            stringCloses[i] = escape && stringCloses[i + 2];
+            characterCloses[i] = escape && characterCloses[i + 2];
+        } else {
+            stringCloses[i] = c == '"' || stringCloses[i + 1];
+            characterCloses[i] = c == '\'' || characterCloses[i + 1];
+        }
+    }
+    unclosed_.assign(size, false);
+    for (size_t i = 0; i < size; ++i) {
+        if (text_[i] == '"') {
+            unclosed_[i] = !stringCloses[i + 1];
+        } else if (text_[i] == '\'') {
+            // A character constant holds at least one character.
+            unclosed_[i] = i + 1 == size || text_[i + 1] == '\'' || !characterCloses[i + 1];
+        }
+    }
+}
+
+CLexer::Unclosed CLexer::UnclosedAhead() const {
+    if (consumed_ >= unclosed_.size() || !unclosed_[consumed_]) {
+        return kNothingUnclosed;
+    }
+    return text_[consumed_] == '"' ? kUnclosedString : kUnclosedCharacter;
 }
 
 int CLexer::NextToken() { return cfront_yylex(scanner_); }

@@ -43,6 +43,9 @@ public:
     std::string TakeCapturedText() { return std::move(text_); }
 
     // For the scanner's actions.
+    enum Unclosed { kNothingUnclosed, kUnclosedString, kUnclosedCharacter };
+    // Whether the next token starts with a quote whose literal never closes.
+    Unclosed UnclosedAhead() const;
     void Advance(size_t length);
     int Token(int code, const char* text, size_t length);
     int Identifier(int identifierCode, int typeNameCode, const char* text, size_t length);
@@ -52,12 +55,14 @@ public:
 
 private:
     int FileByteNumber(size_t offset);
+    void FindUnclosedQuotes();
 
     const TypeNameQuery& parser_;
     void* scanner_ = nullptr;
     std::string text_;               // the source with CR LF pairs folded into LF
     std::vector<size_t> folded_;     // offsets in text_ of the LFs that stand for CR LF
     size_t foldedBefore_ = 0;        // how many of them lie before the last offset asked for
+    std::vector<bool> unclosed_;     // per offset of a quote: its literal can never close
     size_t consumed_ = 0;
     size_t tokenStart_ = 0;
     std::string tokenText_;

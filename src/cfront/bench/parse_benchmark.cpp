@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cfront/cfront.h"
+#include "core/prompts.h"
 
 namespace {
 
@@ -53,6 +54,25 @@ void BM_ParseMegabyte(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));
 }
 BENCHMARK(BM_ParseMegabyte)->Unit(benchmark::kMillisecond);
+
+// Quotes that never close, each of which a naive scan would follow to the end of the input.
+void BM_ParseUnclosedQuotes(benchmark::State& state) {
+    std::string source;
+    while (source.size() < 1000000) {
+        source += "\"\\'\\";
+    }
+    kestrova::RecordingPrompts prompts;  // one non-standard-character message a parse
+    kestrova::SetPrompts(&prompts);
+    for (auto _ : state) {
+        std::istringstream in(source);
+        kestrova::CProgram program;
+        benchmark::DoNotOptimize(kestrova::ParseStream(program, in));
+        prompts.Clear();
+    }
+    kestrova::SetPrompts(nullptr);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));
+}
+BENCHMARK(BM_ParseUnclosedQuotes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
