@@ -9,6 +9,13 @@ int ParseText(CProgram& program, const std::string& text) {
     return ParseStream(program, in);
 }
 
+CProgram ParsingTest::Parsed(const std::string& source) {
+    CProgram program;
+    EXPECT_EQ(ParseText(program, source), 0) << source;
+    EXPECT_TRUE(PromptTexts().empty()) << source;
+    return program;
+}
+
 std::string WithCrLf(const std::string& text) {
     std::string out;
     for (char c : text) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cfront/cfront.h"
+#include "support/test_support.h"
 
 namespace kestrova::testing {
 
@@ -12,6 +13,12 @@ int ParseText(CProgram& program, const std::string& text);
 
 // The text with every LF preceded by CR.
 std::string WithCrLf(const std::string& text);
+
+// Parses sources that must parse without any message.
+class ParsingTest : public KestrovaTest {
+protected:
+    CProgram Parsed(const std::string& source);
+};
 
 enum class LineEnd { kLf, kCrLf };
 std::string WithLineEnd(const std::string& text, LineEnd lineEnd);

@@ -10,16 +10,7 @@
 namespace kestrova::testing {
 namespace {
 
-class Grammar : public KestrovaTest {
-protected:
-    // Parses and expects success without any message.
-    CProgram Parsed(const std::string& source) {
-        CProgram program;
-        EXPECT_EQ(ParseText(program, source), 0) << source;
-        EXPECT_TRUE(PromptTexts().empty()) << source;
-        return program;
-    }
-};
+using Grammar = ParsingTest;
 
 std::string TypeText(const std::optional<CTypeSpec>& type) {
     std::ostringstream out;

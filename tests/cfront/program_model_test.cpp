@@ -9,14 +9,8 @@
 namespace kestrova::testing {
 namespace {
 
-class ProgramModel : public KestrovaTest {
+class ProgramModel : public ParsingTest {
 protected:
-    CProgram Parsed(const std::string& source) {
-        CProgram program;
-        EXPECT_EQ(ParseText(program, source), 0) << source;
-        return program;
-    }
-
     std::vector<std::string> Callees(const CFuncDef& function) {
         std::vector<std::string> names;
         for (const CCallSite& call : function.calls) {
