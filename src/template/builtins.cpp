@@ -1,4 +1,4 @@
-// The built-in functions of Part 2.3: size, strcmp with string, random (numeric results) and
+// The built-in functions: size, strcmp with string, random (numeric results) and
 // toonehot, tobinary (text results, written only as block items by the interpreter).
 #include <cmath>
 

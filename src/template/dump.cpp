@@ -1,4 +1,4 @@
-// Dump (Part 2.4): the syntax tree written back in template form, always with braces, an elsif
+// Dump: the syntax tree written back in template form, always with braces, an elsif
 // chain as nested ifs. A trace for reading, not a template.
 #include "template/template_node.h"
 

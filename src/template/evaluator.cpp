@@ -1,4 +1,4 @@
-// Expressions at run time (Part 2.3): signed 32-bit integers with two's-complement wrap-around,
+// Expressions at run time: signed 32-bit integers with two's-complement wrap-around,
 // truth as 0 or not 0. Every report is made at the line of the node being evaluated; after a
 // report the result is meaningless and the interpreter stops at its next test of the error flag.
 #include <algorithm>

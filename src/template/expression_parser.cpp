@@ -1,4 +1,4 @@
-// The expression grammar of Part 2.2, loosest level first. Each level parses its first operand
+// The expression grammar, loosest level first. Each level parses its first operand
 // with the level below; a two-operand node takes the expression built so far as its child and the
 // new right operand as that child's next. Every function also gives the height of what it built,
 // which is bounded so that evaluating, dumping and releasing the tree cannot exhaust the stack.

@@ -1,4 +1,4 @@
-// The interpreter of Part 2.4: executes a syntax tree into the output file. Plain text is written
+// The interpreter: executes a syntax tree into the output file. Plain text is written
 // under the whitespace rule, which depends on the after-directive flag: directives set it, writing
 // a name's value clears it, and it is carried from one run to the next.
 #include <string>
@@ -9,6 +9,12 @@
 namespace kestrova {
 
 void TemplateProcessor::Write(const std::string& bytes) {
+    outputBytes_ += static_cast<int64_t>(bytes.size());
+    if (outputLimit_ > 0 && outputBytes_ > outputLimit_) {
+        ReportError("output of more than %lld bytes; does a loop never end?",
+                    static_cast<long long>(outputLimit_));
+        return;
+    }
     if (output_ != nullptr && !bytes.empty()) {
         std::fwrite(bytes.data(), 1, bytes.size(), output_);
     }

@@ -1,6 +1,6 @@
 // The parameter tree: what templates read. A tree is a list of sibling nodes; a named value is a
 // node whose first child holds the value as text, a group is a node whose children are further
-// named values and groups (Part 2.5).
+// named values and groups.
 #pragma once
 
 #include <memory>

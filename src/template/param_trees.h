@@ -1,4 +1,4 @@
-// The parameter trees built from the project model (Part 2.5). Every name made here is a name that
+// The parameter trees built from the project model. Every name made here is a name that
 // templates may use. Building a function tree recounts the function's nbparameter; building a
 // project tree recounts the project's nbfunction.
 #pragma once

@@ -1,4 +1,4 @@
-// The directives parser of Part 2.2: blocks, the nine directives and their end keywords. Every
+// The directives parser: blocks, the nine directives and their end keywords. Every
 // operation returns 1 or 0; a failure has been reported (only the first report of a run counts,
 // so the user sees the innermost message).
 #include <cstring>
@@ -152,8 +152,8 @@ int TemplateProcessor::ParseIf(NodeSlot& slot) {
         case IfBlockEnd::Else:
             return ReportAtLine("too many \"else\"");
         case IfBlockEnd::Elsif:
-            // Left open by the specification: without this report the chain would end here
-            // silently and the rest would be read as plain text.
+            // Without this report the chain would end here silently and the rest would be read
+            // as plain text.
             return ReportAtLine("\"elsif\" after \"else\"");
     }
     return 0;

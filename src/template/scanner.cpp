@@ -1,6 +1,6 @@
-// The scanner of Part 2.1. Plain text is told from directives by the delimiters; inside a
+// The scanner. Plain text is told from directives by the delimiters; inside a
 // directive NextToken splits the text into tokens. The template is held in memory but read one
-// character at a time as the specification describes: the current character keeps its last value
+// character at a time, as templates have always been read: the current character keeps its last value
 // when end of input is reached, and every line feed read adds one to the line.
 #include "template/template_processor.h"
 

@@ -1,4 +1,4 @@
-// The scope stack of Part 2.3. A scope makes visible the children of one node; the innermost
+// The scope stack. A scope makes visible the children of one node; the innermost
 // scope is searched first, so an inner name hides an outer one.
 #include "template/template_processor.h"
 

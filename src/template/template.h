@@ -1,4 +1,4 @@
-// The template engine (Parts 2.1 to 2.5): TemplateProcessor expands template files against
+// The template engine: TemplateProcessor expands template files against
 // parameter trees, and the tree builders make those trees from the project model.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The syntax tree of a template (Part 2.1). A block is a list of nodes linked by next; a node owns
+// The syntax tree of a template. A block is a list of nodes linked by next; a node owns
 // the list that hangs from its child. The shapes per kind:
 //   Text, Name, Number   text; no child
 //   Call                 text = function name; child = argument expressions, linked by next
@@ -70,7 +70,7 @@ using NodeSlot = std::unique_ptr<TemplateNode>;
 // Is the kind one of the twelve two-operand operators?
 bool IsBinaryOperator(NodeKind kind);
 
-// The block in template form with braces, as Part 2.4's Dump writes it: a trace for reading.
+// The block in template form with braces, as the run's dump writes it: a trace for reading.
 std::string DumpBlock(const TemplateNode* block);
 std::string DumpExpression(const TemplateNode* expression);
 

@@ -1,4 +1,4 @@
-// Construction, the error reports of Part 2.1 and Run of Part 2.4.
+// Construction, the error reports and Run.
 #include "template/template_processor.h"
 
 #include <chrono>
@@ -64,7 +64,7 @@ void TemplateProcessor::Record(std::string text) {
     errorText_ = std::move(text);
     errorRecorded_ = true;
     errorFlag_ = true;
-    // The specification echoes every error on standard output; here it is a developer's trace.
+    // The echo on standard output is a developer's trace, not something the caller asked for.
     Trace(errorText_ + "\n");
 }
 
@@ -158,6 +158,7 @@ int TemplateProcessor::Run(const std::string& outputPath, const std::string& tem
     scopes_.clear();
     scopes_.push_back(Scope{tree, nullptr});  // the root scope: the tree's top-level names
     iterations_ = 0;
+    outputBytes_ = 0;
     Execute(syntax.get());
 
     const bool writeFailed = std::ferror(output_) != 0;

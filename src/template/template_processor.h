@@ -1,10 +1,10 @@
 // TemplateProcessor: reads a template, builds its syntax tree and executes it against a parameter
-// tree into an output file (Parts 2.1 to 2.4). One object serves many runs; the delimiters and the
+// tree into an output file. One object serves many runs; the delimiters and the
 // after-directive flag persist from run to run, everything else is reset by each run.
 //
-// The work is spread over files by stage: scanner.cpp (Part 2.1), parser.cpp and
-// expression_parser.cpp (Part 2.2), scope.cpp, evaluator.cpp and builtins.cpp (Part 2.3),
-// interpreter.cpp and dump.cpp (Part 2.4), template_processor.cpp (Run, errors).
+// The work is spread over files by stage: scanner.cpp, parser.cpp and
+// expression_parser.cpp (syntax tree), scope.cpp, evaluator.cpp and builtins.cpp (values),
+// interpreter.cpp and dump.cpp (output), template_processor.cpp (Run, errors).
 #pragma once
 
 #include <cstdint>
@@ -72,6 +72,8 @@ public:
     // fails. Keeps a while loop that never ends from hanging the program.
     void SetIterationLimit(int64_t limit) { iterationLimit_ = limit; }
     static constexpr int64_t kDefaultIterationLimit = 10'000'000;
+    // A run that would write more bytes than this fails; 0 (the default) means no limit.
+    void SetOutputLimit(int64_t bytes) { outputLimit_ = bytes; }
 
     // Deepest nesting of directives and parentheses, tallest expression, widest text of
     // toonehot and tobinary. Beyond them the parse or the call fails with a message.
@@ -218,6 +220,8 @@ private:
     bool afterDirective_ = false;  // persists between runs
     int64_t iterationLimit_ = kDefaultIterationLimit;
     int64_t iterations_ = 0;
+    int64_t outputLimit_ = 0;
+    int64_t outputBytes_ = 0;
     std::mt19937 random_;
 };
 

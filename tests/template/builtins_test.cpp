@@ -1,4 +1,4 @@
-// Part 2.3: the built-in functions.
+// The built-in functions.
 #include <gtest/gtest.h>
 
 #include <set>

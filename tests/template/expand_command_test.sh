@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # kestrova-batch --expand and --print-tree as a template author runs them, on the worked example
-# project of Part 1.2 placed in a scratch directory.
+# demo project placed in a scratch directory.
 set -uo pipefail
 batch=$1
 source_dir=$2

@@ -1,4 +1,4 @@
-// Part 2.4: Run, the directives at run time, the whitespace rule and what persists between runs.
+// Run, the directives at run time, the whitespace rule and what persists between runs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -214,6 +214,17 @@ TEST(TemplateRun, IterationLimitIsSettable) {
     const RunResult result = RunTemplate(processor, scratch, "{for i = 1 to 6}{i}{endfor}", nullptr);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output, "12345");
+}
+
+TEST(TemplateRun, OutputLimitIsSettable) {
+    ScratchDirectory scratch;
+    TemplateProcessor processor;
+    processor.SetOutputLimit(4);
+    EXPECT_EQ(RunTemplate(processor, scratch, "abcd", nullptr).status, 1);
+    const RunResult result = RunTemplate(processor, scratch, "ab{1}{22}", nullptr);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, "ab1");
+    EXPECT_EQ(result.error, "\nError: output of more than 4 bytes; does a loop never end?");
 }
 
 TEST(TemplateRun, DeepButAllowedIfNestingRuns) {

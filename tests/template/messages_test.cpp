@@ -1,5 +1,5 @@
-// Every parse-time and run-time message of Parts 2.2 to 2.4, and those we added where the Parts
-// leave the behaviour open, each provoked by a template, with its line. Only the first error of a
+// Every parse-time and run-time message of the engine, including those for cases that used to
+// have no defined behaviour, each provoked by a template, with its line. Only the first error of a
 // run is kept.
 #include <gtest/gtest.h>
 
@@ -57,7 +57,7 @@ std::string LongSum(int terms) {
 }
 
 const MessageCase kParseMessages[] = {
-    // Part 2.2, block and directive parsers
+    // block and directive parsers
     {"EndKeywordWithoutClose", kTwoLines + "{for i = 1 to 2}x{endfor x}", AtLine(3, "missing \"}\"")},
     {"EndifWithoutClose", kTwoLines + "{if 1}x{endif x}", AtLine(3, "missing \"}\"")},
     {"ElseWithoutClose", kTwoLines + "{if 1}x{else x}y{endif}", AtLine(3, "missing \"}\"")},
@@ -92,7 +92,7 @@ const MessageCase kParseMessages[] = {
     {"DeleteWithoutName", kTwoLines + "{delete +}", AtLine(3, "missing variable name after \"delete\"")},
     {"CreateWithoutClose", kTwoLines + "{create x y}", AtLine(3, "missing \"}\" after \"create\"")},
     {"DeleteWithoutClose", kTwoLines + "{delete x y}", AtLine(3, "missing \"}\" after \"delete\"")},
-    // Part 2.2, expressions
+    // expressions
     {"ParenthesisNotClosed", kTwoLines + "{(a + b}", AtLine(3, "missing \")\"")},
     {"ParenthesisAtEndOfTemplate", "{(", AtLine(1, "missing \")\"")},
     {"DoubleEqual", kTwoLines + "{a == b}", AtLine(3, "Factor not valid")},
@@ -104,7 +104,7 @@ const MessageCase kParseMessages[] = {
     {"CallWithoutParenthesis", kTwoLines + "{\\f a}", AtLine(3, "missing \"(\" after function name")},
     {"CallArgumentsNotSeparated", kTwoLines + "{\\f(a b)}",
      AtLine(3, "missing \")\" or \",\" in function")},
-    // Left to the implementer: nesting that would exhaust the stack
+    // nesting that would exhaust the stack
     {"ParenthesesTooDeep", "{" + Nested("(", 5000, "1", ")") + "}",
      AtLine(1, "directives and parentheses nested more than 256 deep; split the template")},
     {"CallsTooDeep", "{" + Nested("\\size(", 5000, "1", ")") + "}",
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Parse, MessageTable, ::testing::ValuesIn(kParseMessages
                          [](const auto& info) { return std::string(info.param.name); });
 
 const MessageCase kRunMessages[] = {
-    // Part 2.4
+    // directives at run time
     {"NameNotFound", kTwoLines + "{x}", AtLine(3, "Parameter \"x\" not found")},
     {"AssignNotFound", kTwoLines + "{assign x 1}", AtLine(3, "Parameter \"x\" not found")},
     {"DeleteNotFound", kTwoLines + "{create n}{delete n}\r\n{delete n}",
@@ -131,7 +131,7 @@ const MessageCase kRunMessages[] = {
     {"ErrorDirective", kTwoLines + "{error Bad width}", AtLine(3, " Bad width")},
     {"EmptyErrorDirective", "{error}", AtLine(1, "")},
     {"FirstErrorOnly", kTwoLines + "{x}\r\n{y}", AtLine(3, "Parameter \"x\" not found")},
-    // Part 2.3
+    // expressions and built-in functions
     {"ExpressionNameNotFound", kTwoLines + "{x + 1}", AtLine(3, "parameter \"x\" not found")},
     {"ValueNamesNothing", kTwoLines + "{fname + 0}", AtLine(3, "parameter \"fir\" not found")},
     {"StrcmpOneArgument", kTwoLines + "{\\strcmp(fname)}",
@@ -146,7 +146,7 @@ const MessageCase kRunMessages[] = {
      AtLine(3, "Function does not exist or does not return a value")},
     {"StringAlone", kTwoLines + "{\\string(a)}",
      AtLine(3, "Function does not exist or does not return a value")},
-    // Left to the implementer (Parts 2.3 and 2.4)
+    // cases that used to have no defined behaviour
     {"DivisionByZero", kTwoLines + "{1 / (width - 4)}", AtLine(3, "Division by zero")},
     {"OneHotTooLarge", kTwoLines + "{\\toonehot(5, 4)}",
      AtLine(3, "Function toonehot needs a value from 0 to the width 4, not 5")},

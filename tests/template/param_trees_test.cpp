@@ -1,4 +1,4 @@
-// Part 2.5: the parameter trees of a project read from a project file, name for name and in order.
+// The parameter trees of a project read from a project file, name for name and in order.
 #include <gtest/gtest.h>
 
 #include <sstream>

@@ -1,4 +1,4 @@
-// Parts 2.1 and 2.2: what the scanner and the parser make of a template, seen through Dump.
+// What the scanner and the parser make of a template, seen through Dump.
 #include <gtest/gtest.h>
 
 #include "template_test_support.h"

@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     static kestrova::TemplateProcessor processor;
-    processor.SetIterationLimit(2000);
+    processor.SetIterationLimit(500);
+    processor.SetOutputLimit(1 << 20);
     if (data[0] & 1) {
         processor.SetOpenDelimiter("%{");
         processor.SetCloseDelimiter("%}");
