@@ -40,6 +40,11 @@ int32_t TemplateProcessor::ValueOf(const ParamNode* value, const TemplateNode& a
         if (!text.empty() && IsDigit(text[0])) {
             return LeadingNumber(text);
         }
+        // assign and the tree builders write negative numbers with a minus sign; read them back
+        // as numbers rather than as the name of another value, which no name could match.
+        if (text.size() > 1 && text[0] == '-' && IsDigit(text[1])) {
+            return Wrap(0u - static_cast<uint32_t>(LeadingNumber(text.substr(1))));
+        }
         const ParamNode* named = Lookup(text);
         if (named == nullptr) {
             return ReportAtNode(at, "parameter \"%s\" not found", text.c_str());

@@ -17,15 +17,27 @@ bool TemplateProcessor::EnterNesting() {
     return true;
 }
 
+// Appending: the first node goes into the block's slot, each later one into the next field of the
+// previous one. Each gives the slot for the node after it.
+NodeSlot* TemplateProcessor::AppendText(NodeSlot& slot) {
+    slot = NewNode(NodeKind::Text);
+    slot->text = token_.text;
+    return &slot->next;
+}
+
+// A directive that failed before it built a node appends nothing.
+NodeSlot* TemplateProcessor::AppendDirective(NodeSlot& slot) {
+    ParseDirective(slot);
+    return slot ? &slot->next : &slot;
+}
+
 // block = { text | open directive } ;  ended by  open endKeyword close  when endKeyword is given
 int TemplateProcessor::ParseBlock(NodeSlot& slot, const char* endKeyword) {
     NodeSlot* tail = &slot;
     while (!endOfInput_ && !errorFlag_) {
         ScanText();
         if (token_.kind == TokenKind::Text) {
-            *tail = NewNode(NodeKind::Text);
-            (*tail)->text = token_.text;
-            tail = &(*tail)->next;
+            tail = AppendText(*tail);
             continue;
         }
         NextToken();
@@ -36,10 +48,7 @@ int TemplateProcessor::ParseBlock(NodeSlot& slot, const char* endKeyword) {
             }
             return ReportAtLine("missing \"}\"");
         }
-        ParseDirective(*tail);
-        if (*tail) {
-            tail = &(*tail)->next;
-        }
+        tail = AppendDirective(*tail);
     }
     if (endOfInput_ && endKeyword != nullptr) {
         return 0;  // the caller reports its missing end keyword
@@ -53,9 +62,7 @@ TemplateProcessor::IfBlockEnd TemplateProcessor::ParseIfBlock(NodeSlot& slot) {
     while (!endOfInput_ && !errorFlag_) {
         ScanText();
         if (token_.kind == TokenKind::Text) {
-            *tail = NewNode(NodeKind::Text);
-            (*tail)->text = token_.text;
-            tail = &(*tail)->next;
+            tail = AppendText(*tail);
             continue;
         }
         NextToken();
@@ -73,10 +80,7 @@ TemplateProcessor::IfBlockEnd TemplateProcessor::ParseIfBlock(NodeSlot& slot) {
                 return IfBlockEnd::Elsif;
             }
         }
-        ParseDirective(*tail);
-        if (*tail) {
-            tail = &(*tail)->next;
-        }
+        tail = AppendDirective(*tail);
     }
     return IfBlockEnd::Failed;
 }
@@ -88,10 +92,16 @@ int TemplateProcessor::ParseDirective(NodeSlot& slot) {
         return ParseValueOutput(slot);
     }
     const std::string& word = token_.text;
-    if (word == "if") return ParseIf(slot);
-    if (word == "forall") return ParseForall(slot);
-    if (word == "for") return ParseFor(slot);
-    if (word == "while") return ParseWhile(slot);
+    if (word == "if" || word == "forall" || word == "for" || word == "while") {
+        NestingLevel level(nesting_);  // directives with a block; an elsif counts as one
+        if (!EnterNesting()) {
+            return 0;
+        }
+        if (word == "if") return ParseIf(slot);
+        if (word == "forall") return ParseForall(slot);
+        if (word == "for") return ParseFor(slot);
+        return ParseWhile(slot);
+    }
     if (word == "error") return ParseRaw(slot, NodeKind::Error, "error");
     if (word == "c") return ParseRaw(slot, NodeKind::Comment, "c");
     if (word == "assign") return ParseAssign(slot);
@@ -115,10 +125,6 @@ int TemplateProcessor::ParseValueOutput(NodeSlot& slot) {
 // if = "if" expression close if-block { "elsif" expression close if-block }
 //      [ "else" close if-block ] "endif" close
 int TemplateProcessor::ParseIf(NodeSlot& slot) {
-    NestingLevel level(nesting_);
-    if (!EnterNesting()) {
-        return 0;
-    }
     slot = NewNode(NodeKind::If);
     NextToken();
     int height = 0;
@@ -161,10 +167,6 @@ int TemplateProcessor::ParseIf(NodeSlot& slot) {
 
 // forall = "forall" name close block "endforall" close
 int TemplateProcessor::ParseForall(NodeSlot& slot) {
-    NestingLevel level(nesting_);
-    if (!EnterNesting()) {
-        return 0;
-    }
     slot = NewNode(NodeKind::Forall);
     NextToken();
     if (token_.kind != TokenKind::Name) {
@@ -185,10 +187,6 @@ int TemplateProcessor::ParseForall(NodeSlot& slot) {
 
 // for = "for" name "=" expression name expression close block "endfor" close
 int TemplateProcessor::ParseFor(NodeSlot& slot) {
-    NestingLevel level(nesting_);
-    if (!EnterNesting()) {
-        return 0;
-    }
     slot = NewNode(NodeKind::For);
     NextToken();
     if (token_.kind != TokenKind::Name) {
@@ -230,10 +228,6 @@ int TemplateProcessor::ParseFor(NodeSlot& slot) {
 
 // while = "while" expression close block "endwhile" close
 int TemplateProcessor::ParseWhile(NodeSlot& slot) {
-    NestingLevel level(nesting_);
-    if (!EnterNesting()) {
-        return 0;
-    }
     slot = NewNode(NodeKind::While);
     NextToken();
     slot->child = NewNode(NodeKind::Holder);

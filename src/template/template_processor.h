@@ -132,6 +132,8 @@ private:
     int ParseBlock(NodeSlot& slot, const char* endKeyword);
     IfBlockEnd ParseIfBlock(NodeSlot& slot);
     int ParseDirective(NodeSlot& slot);
+    NodeSlot* AppendText(NodeSlot& slot);
+    NodeSlot* AppendDirective(NodeSlot& slot);
     int ParseValueOutput(NodeSlot& slot);
     int ParseIf(NodeSlot& slot);
     int ParseForall(NodeSlot& slot);

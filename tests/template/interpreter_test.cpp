@@ -69,6 +69,8 @@ const OutputCase kOutputCases[] = {
     {"While", "{create i}{while i < 3}{assign i i + 1}{i}{endwhile}", "", "123"},
     {"CommentWritesNothing", "a{c anything at all}b", "", "ab"},
     {"AssignWritesDecimalText", "{assign n n * 100}{n}", kFunctions, "700"},
+    {"NegativeValueReadsBack", "{create n}{assign n 0 - 5}{n}{n + 1}", "", "-5-4"},
+    {"NegativeTreeValue", "{m * 2}", "m = -21\n", "-42"},
     // The whitespace rule
     {"LineOfDirectiveOnlyIsDropped", "{if 1}\r\nx\r\n{endif}\r\ny", "", "x\r\ny"},
     {"BlanksBeforeCarriageReturnDropped", "{c}  \t\r\nx", "", "x"},
