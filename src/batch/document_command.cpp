@@ -8,7 +8,7 @@ namespace kestrova::batch {
 
 const char* const kDocumentUsage =
     "kestrova-batch [--print] [--save PATH] FILE\n"
-    "    Opens FILE (.kpr) as the desktop program does. --print shows the system as an\n"
+    "    Opens FILE (.kpr or .c) as the desktop program does. --print shows the system as an\n"
     "    outline: each processor, its functions with their placement, each parameter with\n"
     "    its direction and passing, and whether the shared memory is used. --save writes\n"
     "    the project file to PATH after preparing the project's directories.\n";
