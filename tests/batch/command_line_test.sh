@@ -3,33 +3,12 @@
 set -uo pipefail
 batch=$1
 source_dir=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$source_dir/tests/support/command_line_checks.sh"
 
-failures=0
-check() {  # check NAME EXPECTED-CODE COMMAND... ; output in $work/out and $work/err
-  local name=$1 expected=$2
-  shift 2
-  "$@" >"$work/out" 2>"$work/err"
-  local code=$?
-  if [ "$code" -ne "$expected" ]; then
-    echo "FAIL $name: exit code $code, expected $expected"; cat "$work/err"; failures=$((failures + 1))
-  fi
-}
-expect_in() {  # expect_in NAME FILE TEXT
-  if ! grep -qF -- "$3" "$2"; then
-    echo "FAIL $1: '$3' not in $(basename "$2")"; cat "$2"; failures=$((failures + 1))
-  fi
-}
-
-mkdir -p "$work/install/files/quartus_project_directory" "$work/project dir"
-echo q >"$work/install/files/quartus_project_directory/design.qsf"
 project="$work/project dir/"
+mkdir -p "$project"
 # The worked example, placed in a directory with a blank in its name: such paths are quoted.
-sed -e "s|C:\\\\work\\\\demo\\\\prog.c|\"${project}prog.c\"|g" \
-  -e "s|C:\\\\work\\\\demo\\\\)|\"${project}\")|g" \
-  -e "s|C:/work/demo/vhdl_dir/|\"${project}vhdl_dir/\"|g" \
-  "$source_dir/tests/model/data/demo.kpr" >"$work/a.kpr"
+place_demo_project "$project" "$work/a.kpr"
 
 check help 0 "$batch" --help
 expect_in help "$work/out" "--save PATH"
@@ -43,7 +22,6 @@ export KESTROVA_DIR="$work/nowhere"
 check wrong-installation 1 "$batch" --print "$work/a.kpr"
 expect_in wrong-installation "$work/err" "contains a non-existing directory name"
 export KESTROVA_DIR="$work/install"
-
 check print 0 "$batch" --print "$work/a.kpr"
 expect_in print "$work/out" "  filter: hardware block"
 expect_in print "$work/out" "    b: in and out, by reference, pointer"
@@ -51,10 +29,8 @@ expect_in print "$work/out" "    processor ctl"
 expect_in print "$work/out" "shared memory: no"
 
 check save 0 "$batch" --save "$work/b.kpr" "$work/a.kpr"
-if ! cmp -s "$work/a.kpr" "$work/b.kpr"; then
-  echo "FAIL save: the saved file differs"; diff "$work/a.kpr" "$work/b.kpr" | head; failures=$((failures + 1))
-fi
-[ -d "$project/quartus_dir" ] || { echo "FAIL save: no quartus_dir"; failures=$((failures + 1)); }
+cmp -s "$work/a.kpr" "$work/b.kpr" || { fail "save: the saved file differs"; diff "$work/a.kpr" "$work/b.kpr" | head; }
+[ -d "$project/quartus_dir" ] || fail "save: no quartus_dir"
 
 printf '(project (version 1.0)\n(dir x)' >"$work/syntax.kpr"
 check syntax-error 3 "$batch" --print "$work/syntax.kpr"
@@ -79,8 +55,4 @@ expect_in extension "$work/err" "File Extension not recognized (should be .c or 
 check save-fails 4 "$batch" --save "$work/none/b.kpr" "$work/a.kpr"
 expect_in save-fails "$work/err" "Error while creating file"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures command-line checks failed"
-  exit 1
-fi
-echo "all command-line checks passed"
+finish command-line

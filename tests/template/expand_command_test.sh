@@ -4,33 +4,11 @@
 set -uo pipefail
 batch=$1
 source_dir=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$source_dir/tests/support/command_line_checks.sh"
 
-failures=0
-check() {  # check NAME EXPECTED-CODE COMMAND... ; output in $work/out and $work/err
-  local name=$1 expected=$2
-  shift 2
-  "$@" >"$work/out" 2>"$work/err"
-  local code=$?
-  if [ "$code" -ne "$expected" ]; then
-    echo "FAIL $name: exit code $code, expected $expected"; cat "$work/err"; failures=$((failures + 1))
-  fi
-}
-expect_same() {  # expect_same NAME ACTUAL-FILE EXPECTED-TEXT
-  if [ "$(cat "$2")" != "$3" ]; then
-    echo "FAIL $1:"; diff <(printf '%s\n' "$3") "$2"; failures=$((failures + 1))
-  fi
-}
-
-mkdir -p "$work/install/files/quartus_project_directory" "$work/p"
-echo q >"$work/install/files/quartus_project_directory/design.qsf"
-export KESTROVA_DIR="$work/install"
+mkdir -p "$work/p"
 project="$work/p/"
-sed -e "s|C:\\\\work\\\\demo\\\\prog.c|${project}prog.c|g" \
-  -e "s|C:\\\\work\\\\demo\\\\)|${project})|g" \
-  -e "s|C:/work/demo/vhdl_dir/|${project}vhdl_dir/|g" \
-  "$source_dir/tests/model/data/demo.kpr" >"$work/p/demo.kpr"
+place_demo_project "$project" "$work/p/demo.kpr"
 kpr="$work/p/demo.kpr"
 
 # Trees, name for name and in order
@@ -97,8 +75,4 @@ check bad-delimiters 2 "$batch" --expand "$work/mux.xvhd" --tree system --out "$
   --delimiters angle "$kpr"
 check no-out 2 "$batch" --expand "$work/mux.xvhd" --tree system "$kpr"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failures"
-  exit 1
-fi
-echo "all expand checks passed"
+finish expand
