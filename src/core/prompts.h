@@ -23,6 +23,14 @@ class StderrPrompts : public Prompts {
     bool AskYesNo(const std::string& text) override;
 };
 
+// Says nothing and answers No: for harnesses that feed the library input nobody reads.
+class SilentPrompts : public Prompts {
+public:
+    void Message(const std::string&) override {}
+    void Error(const std::string&) override {}
+    bool AskYesNo(const std::string&) override { return false; }
+};
+
 // Keeps every prompt in order; questions get the answer set beforehand.
 class RecordingPrompts : public Prompts {
   public:

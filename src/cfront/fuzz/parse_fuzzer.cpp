@@ -7,19 +7,8 @@
 #include "cfront/cfront.h"
 #include "core/prompts.h"
 
-namespace {
-
-class SilentPrompts : public kestrova::Prompts {
-public:
-    void Message(const std::string&) override {}
-    void Error(const std::string&) override {}
-    bool AskYesNo(const std::string&) override { return false; }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SilentPrompts prompts;
+    static kestrova::SilentPrompts prompts;
     kestrova::SetPrompts(&prompts);
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     kestrova::CProgram program;

@@ -26,16 +26,10 @@ std::unique_ptr<kestrova::CProject> Read(const std::string& bytes) {
     return kestrova::ReadProject(*tree, *project) ? std::move(project) : nullptr;
 }
 
-class SilentPrompts : public kestrova::Prompts {
-    void Message(const std::string&) override {}
-    void Error(const std::string&) override {}
-    bool AskYesNo(const std::string&) override { return false; }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SilentPrompts prompts;
+    static kestrova::SilentPrompts prompts;
     kestrova::SetPrompts(&prompts);
     const std::unique_ptr<kestrova::CProject> project =
         Read(std::string(reinterpret_cast<const char*>(data), size));
