@@ -1,7 +1,6 @@
 // The C front end from the command line: the program model of a C file, and a processor's source
 // rewritten for partitioned execution, for checking by hand.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
 #include "batch/command.h"
@@ -51,12 +50,13 @@ int RunDumpProgram(Arguments& arguments) {
         return code;
     }
     const std::string path = MakeAbsolute(*file);
-    if (!std::ifstream(path)) {
-        std::fprintf(stderr, "kestrova-batch: cannot open %s\n", path.c_str());
+    std::string source;
+    if (!ReadWholeFile(path, source)) {
+        std::fprintf(stderr, "kestrova-batch: cannot read %s\n", path.c_str());
         return kExitOpenFailed;
     }
     CProgram program;
-    const int result = ParseFile(program, path);
+    const int result = ParseSource(program, source);
     program.Print(std::cout);
     std::cout.flush();
     return result == 0 ? kExitOk : kExitFailed;

@@ -1,6 +1,5 @@
 #include "cfront/c_lexer.h"
 
-#include <iterator>
 
 #include "c_lexer_scan.h"
 #include "core/format.h"
@@ -11,7 +10,7 @@ namespace kestrova {
 namespace {
 
 // Folds each CR LF pair into one LF and notes where, so that positions can count it as 2.
-void FoldLineBreaks(const std::string& raw, std::string& text, std::vector<size_t>& folded) {
+void FoldLineBreaks(std::string_view raw, std::string& text, std::vector<size_t>& folded) {
     text.reserve(raw.size());
     for (size_t i = 0; i < raw.size(); ++i) {
         if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') {
@@ -32,8 +31,7 @@ CLexer::~CLexer() {
     }
 }
 
-bool CLexer::SetInput(std::istream& in) {
-    const std::string raw{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+bool CLexer::SetInput(std::string_view raw) {
     FoldLineBreaks(raw, text_, folded_);
     FindUnclosedQuotes();
     if (cfront_yylex_init_extra(this, &scanner_) != 0) {

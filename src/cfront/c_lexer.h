@@ -6,7 +6,6 @@
 // the system the sources come from; positions count it as the two bytes it is in the file.
 #pragma once
 
-#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +26,8 @@ public:
     CLexer(const CLexer&) = delete;
     CLexer& operator=(const CLexer&) = delete;
 
-    // Reads the whole stream; false when the scanner cannot be set up.
-    bool SetInput(std::istream& in);
+    // Takes the whole source; false when the scanner cannot be set up.
+    bool SetInput(std::string_view raw);
     // The next token code, 0 at end of input (for good).
     int NextToken();
 

@@ -19,8 +19,10 @@ class CProject;
 
 // Parse a C source into a fresh program; 0 when the whole source was recognised. A non-standard
 // character or a syntax error is shown as a message; functions completed before an error stay.
+int ParseSource(CProgram& program, std::string_view source);
+// The same from a stream; 1 when it cannot be read.
 int ParseStream(CProgram& program, std::istream& in);
-// The same from a file; 1 when it cannot be opened.
+// The same from a file; 1 when it cannot be opened or read.
 int ParseFile(CProgram& program, const std::string& path);
 
 // What the most recent parse took from its input (line breaks as single LFs), for the log of a

@@ -1,10 +1,9 @@
 // Cuts out of the source what a separate compilation of one function needs: everything before
 // the first definition, then each definition up to the named one that the named one reaches,
 // with the text between a dropped definition and the next one. Lines end in CR LF.
-#include <fstream>
-#include <iterator>
 
 #include "cfront/cfront.h"
+#include "core/read_file.h"
 
 namespace kestrova {
 
@@ -50,11 +49,10 @@ private:
 };
 
 bool ReadTextFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string raw;
+    if (!ReadWholeFile(path, raw)) {
         return false;
     }
-    const std::string raw{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     text.reserve(raw.size());
     for (size_t i = 0; i < raw.size(); ++i) {
         if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')) {

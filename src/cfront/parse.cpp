@@ -1,4 +1,4 @@
-#include <fstream>
+#include <istream>
 #include <new>
 #include <sstream>
 
@@ -7,27 +7,38 @@
 #include "cfront/cfront.h"
 #include "cfront/parse_data.h"
 #include "core/prompts.h"
+#include "core/read_file.h"
 #include "core/trace.h"
 
 namespace kestrova {
 
 namespace {
 
-int RunParse(CParser& parser, CLexer& lexer, std::istream& in) {
+int RunParse(CParser& parser, CLexer& lexer, std::string_view source) {
     try {
-        return lexer.SetInput(in) ? parser.Parse() : 1;
+        return lexer.SetInput(source) ? parser.Parse() : 1;
     } catch (const std::bad_alloc&) {
         return 1;
     }
 }
 
+// Read through the stream's own interface, which turns a failing read into its bad state instead
+// of letting the exception of the buffer below escape.
+bool ReadStream(std::istream& in, std::string& bytes) {
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        bytes.append(buffer, static_cast<size_t>(in.gcount()));
+    }
+    return !in.bad();
+}
+
 }  // namespace
 
-int ParseStream(CProgram& program, std::istream& in) {
+int ParseSource(CProgram& program, std::string_view source) {
     CParser parser(program);
     CLexer lexer(parser);
     parser.Link(lexer);
-    const int result = RunParse(parser, lexer, in);
+    const int result = RunParse(parser, lexer, source);
     if (!lexer.Message().empty()) {
         ShowMessage(lexer.Message());
     } else if (!parser.Message().empty()) {
@@ -43,13 +54,25 @@ int ParseStream(CProgram& program, std::istream& in) {
     return result;
 }
 
+int ParseStream(CProgram& program, std::istream& in) {
+    std::string bytes;
+    try {
+        if (!ReadStream(in, bytes)) {
+            return 1;
+        }
+    } catch (const std::exception&) {
+        return 1;
+    }
+    return ParseSource(program, bytes);
+}
+
 int ParseFile(CProgram& program, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) {
         Trace("error with file");
         return 1;
     }
-    return ParseStream(program, in);
+    return ParseSource(program, bytes);
 }
 
 std::string_view CapturedText() { return ParseData::Instance().CapturedText(); }

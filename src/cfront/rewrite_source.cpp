@@ -2,14 +2,13 @@
 // inserting text at the positions the parse recorded: the support header first, a stub call and a
 // wait for every call of a function placed outside the processor, "prim_" before the name of the
 // user's main, and a generated main at the end. Inserted line breaks are CR LF.
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "cfront/cfront.h"
 #include "core/atomic_file.h"
 #include "core/format.h"
+#include "core/read_file.h"
 #include "core/trace.h"
 #include "model/function.h"
 #include "model/project.h"
@@ -123,26 +122,17 @@ private:
     std::unordered_set<const CCallSite*> opened_;
 };
 
-bool ReadBytes(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
 }  // namespace
 
 int RewriteSource(const CProject& project, const std::string& outputPath,
                   const std::string& sourcePath) {
-    CProgram program;
-    if (ParseFile(program, sourcePath) != 0) {
+    std::string bytes;
+    if (!ReadWholeFile(sourcePath, bytes)) {
+        Trace(Format("File %s not opened\n", sourcePath.c_str()));
         return 0;
     }
-    std::string bytes;
-    if (!ReadBytes(sourcePath, bytes)) {
-        Trace(Format("File %s not opened\n", sourcePath.c_str()));
+    CProgram program;
+    if (ParseSource(program, bytes) != 0) {
         return 0;
     }
     const std::string rewritten = SourceRewriter(project, program, bytes).Run();

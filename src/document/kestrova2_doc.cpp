@@ -1,12 +1,12 @@
 #include "document/kestrova2_doc.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "core/atomic_file.h"
 #include "core/message_log.h"
 #include "core/paths.h"
 #include "core/prompts.h"
+#include "core/read_file.h"
 #include "model/list_file.h"
 #include "model/project_directories.h"
 #include "model/project_file.h"
@@ -47,13 +47,13 @@ int CKestrova2Doc::OnOpenDocument(const std::string& path) {
 }
 
 int CKestrova2Doc::OpenProjectFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) {
         ShowMessage("Can not open file");
         return 0;
     }
     ListFile listFile;
-    std::unique_ptr<ListNode> tree = listFile.Read(in, path);
+    std::unique_ptr<ListNode> tree = listFile.Read(bytes, path);
     if (!tree) {
         DeleteContents();
         state_ = DocumentState::kClosed;
@@ -66,6 +66,7 @@ int CKestrova2Doc::OpenProjectFile(const std::string& path) {
         return 0;
     }
     project->projname = "root";
+    RelocateMovedProject(*project, path);
     // The memory block shows what the file says, so that the choice survives a save and an open.
     memory->shared = project->sharedram;
     state_ = DocumentState::kOpen;
@@ -77,12 +78,12 @@ int CKestrova2Doc::OpenCSource(const std::string& path) {
     project->c_file = path;
     project->dir = DirectoryPart(path);
     project->projname = "root";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string source;
+    if (!ReadWholeFile(path, source)) {
         ShowMessage("Can not open file");
         return 0;
     }
-    if (ParseStream(*program, in) != 0) {
+    if (ParseSource(*program, source) != 0) {
         ShowMessage("Can not get program");
         Log.Write("buf length: %d\n\n", CapturedLength());
         Log.WriteText(CapturedText());

@@ -1,6 +1,5 @@
 #include "model/list_file.h"
 
-#include <istream>
 #include <ostream>
 
 #include "core/paths.h"
@@ -24,8 +23,8 @@ void WriteAtom(std::ostream& out, const std::string& text) {
     }
     out << '"';
     for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out << '\\';
+        if (c == '"') {
+            out << '"';
         }
         out << c;
     }
@@ -49,11 +48,11 @@ bool AtomNeedsQuotes(const std::string& text) {
 ListFile::ListFile() { reporter_.SetLine(&line_); }
 
 void ListFile::ReadByte() {
-    const int byte = in_->sbumpc();
-    if (byte == std::char_traits<char>::eof()) {
+    if (position_ >= input_.size()) {
         end_ = true;
         return;
     }
+    const int byte = static_cast<unsigned char>(input_[position_++]);
     current_ = byte;
     if (byte == '\n') {
         ++line_;
@@ -87,38 +86,37 @@ void ListFile::ScanAtom() {
     }
 }
 
-// quoted-atom = '"' { any byte but '"' and '\' | '\' byte } '"'
+// quoted-atom = '"' { any byte but '"' | '""' } '"'
+// A backslash is an ordinary byte, so that hand-written Windows paths such as "C:\work\" read
+// as they stand.
 void ListFile::ScanQuotedAtom() {
     token_ = Token::kAtom;
     tokenText_.clear();
     ReadByte();
-    while (!end_ && current_ != '"') {
-        if (current_ == '\\') {
+    for (;;) {
+        if (end_) {
+            reporter_.Report(kStatusError, "closing double quote missing");
+            return;
+        }
+        if (current_ == '"') {
             ReadByte();
-            if (end_) {
-                break;
-            }
-            if (current_ != '"' && current_ != '\\') {
-                tokenText_.push_back('\\');
+            if (end_ || current_ != '"') {
+                return;
             }
         }
         tokenText_.push_back(static_cast<char>(current_));
         ReadByte();
     }
-    if (end_) {
-        reporter_.Report(kStatusError, "closing double quote missing");
-        return;
-    }
-    ReadByte();
 }
 
-std::unique_ptr<ListNode> ListFile::Read(std::istream& in, const std::string& fileName) {
-    in_ = in.rdbuf();
+std::unique_ptr<ListNode> ListFile::Read(std::string_view bytes, const std::string& fileName) {
+    input_ = bytes;
+    position_ = 0;
     line_ = 1;
     end_ = false;
     tooDeep_ = false;
     reporter_.SetFileName(FileNamePart(fileName));
-    std::unique_ptr<ListNode> tree = in_ != nullptr ? ReadDocument() : nullptr;
+    std::unique_ptr<ListNode> tree = ReadDocument();
     if (!tree) {
         Trace("Error in the list\n");
     }
@@ -137,12 +135,10 @@ std::unique_ptr<ListNode> ListFile::ReadDocument() {
     if (!first || tooDeep_) {
         return nullptr;
     }
+    // A later list that cannot be read, too deep or not, ends the reading with what came before.
     ListNode* last = first.get();
     while (!end_) {
         std::unique_ptr<ListNode> following = ReadList(1);
-        if (tooDeep_) {
-            return nullptr;
-        }
         if (!following) {
             break;
         }

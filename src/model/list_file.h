@@ -2,12 +2,13 @@
 //
 // Atoms are runs of letters, digits and "-_.:\/"; "(" and ")" delimit lists; every other byte
 // separates. An atom whose text holds any other byte, or is empty, is written between double
-// quotes, with a backslash before an inner double quote or backslash, and read back whole.
+// quotes, an inner double quote written twice, and read back whole; a backslash is an ordinary byte.
 #pragma once
 
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/status_reporter.h"
 #include "model/list_node.h"
@@ -26,7 +27,7 @@ class ListFile {
 
     // The first top-level list, with any further ones as its next; none when the read fails. The
     // errors are logged with the file name (without its directory) and the line.
-    std::unique_ptr<ListNode> Read(std::istream& in, const std::string& fileName);
+    std::unique_ptr<ListNode> Read(std::string_view bytes, const std::string& fileName);
 
     // Writes the node and its next chain; every list starts on a new line, indented by tabs.
     int Write(std::ostream& out, const ListNode& tree);
@@ -43,7 +44,8 @@ class ListFile {
     std::unique_ptr<ListNode> ReadElement(int depth);
     void WriteChain(std::ostream& out, const ListNode& first);
 
-    std::streambuf* in_ = nullptr;
+    std::string_view input_;
+    size_t position_ = 0;
     int line_ = 1;
     int current_ = 0;
     bool end_ = false;

@@ -1,6 +1,9 @@
 #include "model/project_directories.h"
 
+#include <sys/stat.h>
+
 #include "core/installation.h"
+#include "core/message_log.h"
 #include "core/paths.h"
 #include "core/prompts.h"
 #include "model/function.h"
@@ -63,6 +66,25 @@ int PrepareSubprojects(CProject& project) {
         }
     }
     return 1;
+}
+
+bool RelocateMovedProject(CProject& root, const std::string& projectFilePath) {
+    if (DirectoryExists(root.dir)) {
+        return false;
+    }
+    const std::string folder = DirectoryPart(projectFilePath);
+    const std::string cFile = folder + FileNamePart(root.c_file);
+    struct stat status {};
+    if (FileNamePart(root.c_file).empty() || ::stat(cFile.c_str(), &status) != 0 ||
+        !S_ISREG(status.st_mode)) {
+        return false;
+    }
+    Log.Write("The project's folder %s does not exist here; the project file's folder %s is used, "
+              "with the C file %s\n",
+              root.dir.c_str(), folder.c_str(), cFile.c_str());
+    root.dir = folder;
+    root.c_file = cFile;
+    return true;
 }
 
 }  // namespace kestrova

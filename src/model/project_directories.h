@@ -2,6 +2,8 @@
 // c_dir/, vhdl_dir/ with functions_dir/, and quartus_dir/ copied from the installation.
 #pragma once
 
+#include <string>
+
 namespace kestrova {
 
 class CProject;
@@ -12,5 +14,10 @@ int PrepareProjectDirectories(CProject& root);
 
 // Derives the paths of the sub-projects of the project's functions, recursively.
 int PrepareSubprojects(CProject& project);
+
+// A project file written on another machine, or moved with its C file to another folder, names a
+// dir that does not exist here. When the C file it names stands beside the project file, that
+// folder becomes dir and that file c_file, with a line in the log; true when it did.
+bool RelocateMovedProject(CProject& root, const std::string& projectFilePath);
 
 }  // namespace kestrova

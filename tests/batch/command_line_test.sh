@@ -55,4 +55,21 @@ expect_in extension "$work/err" "File Extension not recognized (should be .c or 
 check save-fails 4 "$batch" --save "$work/none/b.kpr" "$work/a.kpr"
 expect_in save-fails "$work/err" "Error while creating file"
 
+mkdir -p "$work/d.kpr" "$work/d.c" "$work/target.kpr"
+check directory-kpr 3 "$batch" "$work/d.kpr"
+expect_in directory-kpr "$work/err" "Can not open file"
+check directory-c 3 "$batch" "$work/d.c"
+expect_in directory-c "$work/err" "Can not open file"
+check directory-dump 3 "$batch" --dump-program "$work/d.c"
+expect_in directory-dump "$work/err" "cannot read"
+check save-onto-directory 4 "$batch" --save "$work/target.kpr" "$work/a.kpr"
+expect_in save-onto-directory "$work/err" "Error while creating file"
+[ -d "$work/target.kpr" ] || fail "save-onto-directory: the directory is gone"
+
+# Hand-written Windows paths in quotes: a backslash is an ordinary byte.
+sed -e 's|(c_file [^)]*)|(c_file "C:\\work\\prog.c")|' -e 's|(dir "[^"]*")|(dir "C:\\work\\")|' \
+  "$work/a.kpr" >"$work/windows.kpr"
+check windows-paths 0 "$batch" --print "$work/windows.kpr"
+expect_in windows-paths "$work/out" 'C:\work\prog.c'
+
 finish command-line

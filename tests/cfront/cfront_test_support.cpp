@@ -1,12 +1,10 @@
 #include "cfront_test_support.h"
 
-#include <sstream>
 
 namespace kestrova::testing {
 
 int ParseText(CProgram& program, const std::string& text) {
-    std::istringstream in(text);
-    return ParseStream(program, in);
+    return ParseSource(program, text);
 }
 
 CProgram ParsingTest::Parsed(const std::string& source) {

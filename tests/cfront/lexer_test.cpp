@@ -48,8 +48,7 @@ struct Scan {
 
 Scan ScanAll(const std::string& source, const TypeNameQuery& query) {
     CLexer lexer(query);
-    std::istringstream in(source);
-    EXPECT_TRUE(lexer.SetInput(in));
+    EXPECT_TRUE(lexer.SetInput(source));
     Scan scan;
     while (const int code = lexer.NextToken()) {
         scan.tokens.push_back({code, lexer.TokenText(), lexer.TokenPosition()});

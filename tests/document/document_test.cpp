@@ -119,6 +119,40 @@ INSTANTIATE_TEST_SUITE_P(
                         DocumentState::kClosed}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Reading these once threw out of the stream and ended the program.
+TEST_F(DocumentTest, UnreadableFilesAreMessagesNotCrashes) {
+    std::filesystem::create_directory(scratch_.File("d.kpr"));
+    std::filesystem::create_directory(scratch_.File("d.c"));
+    std::filesystem::create_symlink("/proc/self/mem", scratch_.File("io.kpr"));  // reads give EIO
+    for (const char* name : {"d.kpr", "d.c", "io.kpr"}) {
+        EXPECT_EQ(document_.OpenFile(scratch_.File(name)), 0) << name;
+        EXPECT_EQ(PromptTexts().back(), "Can not open file") << name;
+        EXPECT_EQ(document_.State(), DocumentState::kHalfOpen) << name;
+    }
+}
+
+// A project file written elsewhere names folders that do not exist here.
+TEST_F(DocumentTest, MovedProjectTakesTheProjectFilesFolder) {
+    const std::string moved = scratch_.Path() + "moved/";
+    scratch_.Write("moved/prog.c", "void f(void) {}\n");
+    const std::string path = scratch_.Write("moved/prog.kpr", DemoFile());
+    ASSERT_EQ(document_.OpenFile(path), 1);
+    EXPECT_EQ(document_.project->dir, moved);
+    EXPECT_EQ(document_.project->c_file, moved + "prog.c");
+    EXPECT_EQ(LogText(),
+              "The project's folder C:\\work\\demo\\ does not exist here; the project file's "
+              "folder " + moved + " is used, with the C file " + moved + "prog.c\n");
+    ASSERT_EQ(document_.SaveAs(path), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(moved + "c_dir"));
+    EXPECT_EQ(document_.project->functions->next->subproject->c_dir, moved + "c_dir/ctl/");
+    EXPECT_FALSE(std::filesystem::exists("C:\\work\\demo\\c_dir"));
+
+    // Without the C file beside it, the file's own paths stand.
+    const std::string alone = scratch_.Write("alone/prog.kpr", DemoFile());
+    ASSERT_EQ(document_.OpenFile(alone), 1);
+    EXPECT_EQ(document_.project->dir, "C:\\work\\demo\\");
+}
+
 TEST_F(DocumentTest, DeeplyNestedFileFailsCleanly) {
     const std::string path = scratch_.Write("deep.kpr", std::string(1000000, '('));
     EXPECT_EQ(document_.OpenFile(path), 0);
@@ -164,6 +198,8 @@ TEST_F(DocumentTest, FailedSaveKeepsTheEarlierFile) {
     EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Error while creating file"});
     std::filesystem::create_directories(scratch_.Path() + "taken.kpr/inside");
     EXPECT_EQ(document_.SaveAs(scratch_.Path() + "taken.kpr"), 0);
+    EXPECT_EQ(PromptTexts().back(), "Error while creating file");
+    EXPECT_EQ(document_.SaveAs("/dev/full"), 0);
     EXPECT_EQ(PromptTexts().back(), "Error while writing file; the earlier file is unchanged");
     EXPECT_EQ(document_.PathName(), path);
 }

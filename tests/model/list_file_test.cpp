@@ -11,8 +11,7 @@ namespace {
 class ListFileTest : public testing::KestrovaTest {
   protected:
     std::unique_ptr<ListNode> Read(const std::string& text, const std::string& name = "p.kpr") {
-        std::istringstream in(text);
-        return ListFile().Read(in, name);
+        return ListFile().Read(text, name);
     }
 
     std::string Write(const ListNode& tree) {
@@ -65,11 +64,16 @@ INSTANTIATE_TEST_SUITE_P(
                       SyntaxCase{"PathCharactersAreAtoms", "(p C:\\w-1_x.c)", true,
                                  "(p C:\\w-1_x.c)"},
                       SyntaxCase{"HighBytesSeparate", "(a\xc3\xa9z)", true, "(a z)"},
-                      SyntaxCase{"QuotedAtom", "(a \"b (c) \\\"d\\\\\")", true, "(a b (c) \"d\\)"},
+                      SyntaxCase{"QuotedAtom", "(a \"b (c) \"\"d\")", true, "(a b (c) \"d)"},
+                      // Hand-written Windows paths: a backslash is an ordinary byte.
+                      SyntaxCase{"QuotedBackslashes", "(c \"C:\\work\\p.c\") (d \"C:\\work\\\")",
+                                 true, "(c C:\\work\\p.c) (d C:\\work\\)"},
+                      SyntaxCase{"DoubledQuoteAtTheEnd", "(a \"x\"\"\")", true, "(a x\")"},
                       SyntaxCase{"EmptyQuotedAtom", "(a \"\")", true, "(a )"},
                       SyntaxCase{"EmptyList", "(a ())", true, "(a ())"},
                       SyntaxCase{"SeveralTopLevelLists", "(a) (b)", true, "(a) (b)"},
                       SyntaxCase{"JunkAfterFirstListKeepsIt", "(a) b", true, "(a)"},
+                      SyntaxCase{"UnclosedLaterListKeepsTheFirst", "(a) (b", true, "(a)"},
                       SyntaxCase{"NoLeftParenthesis", "\n\nproject", false,
                                  "ERROR:  in file p.kpr at line 3: No left parenthesis\n"},
                       SyntaxCase{"EmptyInput", "", false,
@@ -108,6 +112,14 @@ TEST_F(ListFileTest, DeepNestingIsRefusedWithoutExhaustingTheStack) {
     EXPECT_NE(Read(allowed), nullptr);
 }
 
+TEST_F(ListFileTest, TooDeepLaterListEndsOnlyItself) {
+    const std::string deep = std::string(1500, '(') + std::string(1500, ')');
+    std::unique_ptr<ListNode> tree = Read("(project (version 1.0))\n(a) " + deep + " (b)");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(Shape(*tree), "(project (version 1.0)) (a)");
+    EXPECT_EQ(LogText(), "ERROR:  in file p.kpr at line 2: lists nested more than 1000 deep\n");
+}
+
 TEST_F(ListFileTest, LongListsAreFreedWithoutRecursion) {
     std::string text = "(";
     for (int i = 0; i < 1000000; ++i)
@@ -127,7 +139,7 @@ TEST_F(ListFileTest, WriterIndentsListsAndQuotesWhatWouldNotReadBack) {
     inner.AppendAtom("q\"\\");
     EXPECT_EQ(Write(*tree),
               "\r\n(project \r\n\t(c_file \"/home/me/my project/prog.c\") \r\n\t(empty \"\") "
-              "\r\n\t(n -12) \r\n\t(\"q\\\"\\\\\"))");
+              "\r\n\t(n -12) \r\n\t(\"q\"\"\\\"))");
     std::unique_ptr<ListNode> back = Read(Write(*tree));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(Write(*back), Write(*tree));

@@ -23,8 +23,7 @@ class ProjectFileTest : public testing::KestrovaTest {
   protected:
     // Reads the text into a new project; none when the list syntax or the project fails.
     std::unique_ptr<CProject> ReadText(const std::string& text) {
-        std::istringstream in(text);
-        std::unique_ptr<ListNode> tree = ListFile().Read(in, "p.kpr");
+        std::unique_ptr<ListNode> tree = ListFile().Read(text, "p.kpr");
         if (!tree)
             return nullptr;
         auto project = std::make_unique<CProject>();

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/core.h"
 
@@ -58,6 +60,11 @@ private:
 };
 
 std::string ReadFile(const std::string& path);
+
+// Runs the body in a child process as an ordinary user, so that permission checks bite even when
+// the tests run as root (then the child becomes "nobody", and the paths named are handed to it
+// first). Returns the body's result, or -1 when the child did not end normally.
+int RunUnprivileged(const std::vector<std::string>& paths, const std::function<int()>& body);
 
 // The repository's root, for fixtures.
 std::string SourceDir();

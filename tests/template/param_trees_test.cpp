@@ -95,8 +95,7 @@ class ParamTrees : public KestrovaTest {
 protected:
     void SetUp() override {
         KestrovaTest::SetUp();
-        std::istringstream in(kProjectFile);
-        std::unique_ptr<ListNode> list = ListFile().Read(in, "demo.kpr");
+        std::unique_ptr<ListNode> list = ListFile().Read(kProjectFile, "demo.kpr");
         ASSERT_NE(list, nullptr) << LogText();
         root_ = std::make_unique<CProject>();
         ASSERT_EQ(ReadProject(*list, *root_), 1);

@@ -44,9 +44,8 @@ const std::string& MegabyteSource() {
 void BM_ParseMegabyte(benchmark::State& state) {
     const std::string& source = MegabyteSource();
     for (auto _ : state) {
-        std::istringstream in(source);
         kestrova::CProgram program;
-        if (kestrova::ParseStream(program, in) != 0) {
+        if (kestrova::ParseSource(program, source) != 0) {
             state.SkipWithError("the generated source did not parse");
         }
         benchmark::DoNotOptimize(program.functions.size());
@@ -64,9 +63,8 @@ void BM_ParseUnclosedQuotes(benchmark::State& state) {
     kestrova::RecordingPrompts prompts;  // one non-standard-character message a parse
     kestrova::SetPrompts(&prompts);
     for (auto _ : state) {
-        std::istringstream in(source);
         kestrova::CProgram program;
-        benchmark::DoNotOptimize(kestrova::ParseStream(program, in));
+        benchmark::DoNotOptimize(kestrova::ParseSource(program, source));
         prompts.Clear();
     }
     kestrova::SetPrompts(nullptr);

@@ -10,9 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static kestrova::SilentPrompts prompts;
     kestrova::SetPrompts(&prompts);
-    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     kestrova::CProgram program;
-    kestrova::ParseStream(program, in);
+    kestrova::ParseSource(program, std::string_view(reinterpret_cast<const char*>(data), size));
     kestrova::CheckRecursion(program);
     kestrova::RemoveDuplicateCalls(program);
     if (!program.functions.empty()) {

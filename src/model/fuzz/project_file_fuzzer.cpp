@@ -17,8 +17,7 @@ std::string Write(const kestrova::CProject& project) {
 }
 
 std::unique_ptr<kestrova::CProject> Read(const std::string& bytes) {
-    std::istringstream in(bytes);
-    std::unique_ptr<kestrova::ListNode> tree = kestrova::ListFile().Read(in, "fuzz.kpr");
+    std::unique_ptr<kestrova::ListNode> tree = kestrova::ListFile().Read(bytes, "fuzz.kpr");
     if (!tree) {
         return nullptr;
     }

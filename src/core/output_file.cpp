@@ -1,0 +1,109 @@
+#include "core/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace kestrova {
+
+namespace {
+
+// Small pieces arrive one directive at a time; they reach the file in blocks of this size.
+constexpr size_t kFlushSize = 64 * 1024;
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool BackUpPreviousOutput(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return false;
+    }
+    return std::rename(path.c_str(), (path + "_old").c_str()) == 0;
+}
+
+OutputFile::~OutputFile() { Close(); }
+
+bool OutputFile::Open(const std::string& path, bool keepBackup) {
+    Close();
+    path_ = path;
+    pending_.clear();
+    failed_ = false;
+    struct stat status {};
+    const bool exists = ::stat(path.c_str(), &status) == 0;
+    if (exists && S_ISDIR(status.st_mode)) {
+        return false;
+    }
+    open_ = true;
+    if (exists && !S_ISREG(status.st_mode)) {
+        return true;  // a device or pipe: opened with the first bytes
+    }
+    if (keepBackup) {
+        BackUpPreviousOutput(path);
+    }
+    if (!OpenNow()) {
+        open_ = false;
+        return false;
+    }
+    return true;
+}
+
+bool OutputFile::OpenNow() {
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+    return fd_ >= 0;
+}
+
+void OutputFile::Write(std::string_view bytes) {
+    if (!open_ || failed_) {
+        return;
+    }
+    pending_.append(bytes);
+    if (pending_.size() >= kFlushSize) {
+        Flush();
+    }
+}
+
+bool OutputFile::Flush() {
+    if (pending_.empty() || failed_) {
+        return !failed_;
+    }
+    if (fd_ < 0 && !OpenNow()) {
+        failed_ = true;
+        return false;
+    }
+    failed_ = !WriteAll(fd_, pending_);
+    pending_.clear();
+    return !failed_;
+}
+
+bool OutputFile::Close() {
+    if (!open_) {
+        return true;
+    }
+    bool ok = Flush();
+    if (fd_ >= 0) {
+        ok = ::close(fd_) == 0 && ok;
+        fd_ = -1;
+    }
+    open_ = false;
+    pending_.clear();
+    return ok;
+}
+
+}  // namespace kestrova

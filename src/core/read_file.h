@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace kestrova {
+
+// Reads the whole file into bytes; false when it cannot be opened or a read fails (a directory, a
+// device error, a file that vanished). Never throws. Opening does not wait for a writer of a named
+// pipe: a pipe without one reads as empty.
+bool ReadWholeFile(const std::string& path, std::string& bytes);
+
+}  // namespace kestrova
