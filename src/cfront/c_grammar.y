@@ -11,15 +11,36 @@
    it has been scanned, so that «struct S x;» always scans x as an identifier. */
 
 %code requires {
+#include <type_traits>
+
 #include "cfront/c_parser.h"
+
+// In C++ the generated parser moves its stacks to a larger block only for values and locations
+// declared trivial; otherwise it stops at its first 200 entries.
+static_assert(std::is_trivially_copyable_v<kestrova::SourceSpan>);
+#define CFRONT_YYLTYPE_IS_TRIVIAL 1
 }
 
 %code {
+#include <cstring>
+
+#define YYMAXDEPTH kestrova::CParser::kMaxStackDepth
+// The blocks belong to the parser, so that an exception thrown through the parse frees them and a
+// failed allocation throws rather than passing for the depth limit.
+#define YYMALLOC(bytes) parser.AllocateStack(bytes)
+#define YYFREE(block) parser.FreeStack(block)
+
 static int cfront_yylex(CFRONT_YYSTYPE*, kestrova::SourceSpan* location, kestrova::CParser& parser) {
     return parser.NextToken(*location);
 }
-static void cfront_yyerror(kestrova::SourceSpan*, kestrova::CParser& parser, const char*) {
-    parser.SyntaxError();
+// The generated parser reports reaching YYMAXDEPTH as memory exhausted; syntax errors are all
+// that is reported otherwise.
+static void cfront_yyerror(kestrova::SourceSpan*, kestrova::CParser& parser, const char* message) {
+    if (std::strcmp(message, "memory exhausted") == 0) {
+        parser.NestingTooDeep();
+    } else {
+        parser.SyntaxError();
+    }
 }
 using ListKind = kestrova::CParser::ListKind;
 }

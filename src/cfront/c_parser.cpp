@@ -37,6 +37,22 @@ void CParser::SyntaxError() {
     Trace(message_ + "\n");
 }
 
+void CParser::NestingTooDeep() {
+    message_ = Format(
+        "Error at line %d: the program is nested too deeply (more than %d parser stack entries)\n",
+        lexer_->Line(), kMaxStackDepth);
+    Trace(message_ + "\n");
+}
+
+void* CParser::AllocateStack(size_t bytes) {
+    stackBlocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(bytes));
+    return stackBlocks_.back().get();
+}
+
+void CParser::FreeStack(void* block) {
+    std::erase_if(stackBlocks_, [block](const auto& owned) { return owned.get() == block; });
+}
+
 void CParser::IdentifierAccepted() {
     lastIdentifier_ = lexer_->TokenText();
     lastIdentifierPosition_ = lexer_->TokenPosition();

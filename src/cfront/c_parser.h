@@ -3,6 +3,7 @@
 // parameters, calls, lines and positions.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -38,6 +39,14 @@ public:
     // For the generated parser.
     int NextToken(SourceSpan& location);
     void SyntaxError();
+    void NestingTooDeep();
+    void* AllocateStack(size_t bytes);
+    void FreeStack(void* block);
+
+    // Entries of the generated parser's stacks, of about 22 bytes each; an if else-if arm takes 6,
+    // a parenthesised sum 3 and a block 1. The stacks grow on the heap up to this, which only
+    // stops runaway input.
+    static constexpr int kMaxStackDepth = 100000;
 
     enum class ListKind { kEmpty, kParameters, kIdentifiers, kAbstract };
 
@@ -100,6 +109,7 @@ private:
     std::unique_ptr<CFuncDef> currentFunction_;
     std::optional<size_t> lastCall_;
     std::string message_;
+    std::vector<std::unique_ptr<std::byte[]>> stackBlocks_;
 };
 
 }  // namespace kestrova

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -160,9 +161,67 @@ TEST_F(Grammar, NonStandardCharacterMessage) {
     EXPECT_EQ(PromptTexts().back(), "Found non-standard character at line 1\n");
 }
 
-TEST_F(Grammar, DeepNestingFailsWithoutCrashing) {
+// One construct nested or chained to a depth: before, the opening part once per level (each '#' is
+// the level's number), the innermost part, the closing part once per level, after.
+struct NestingCase {
+    const char* name;
+    const char* before;
+    const char* open;
+    const char* innermost;
+    const char* close;
+    const char* after;
+};
+
+std::string NestedFunction(const NestingCase& nesting, int depth) {
+    std::string body = nesting.before;
+    for (int level = 0; level < depth; ++level) {
+        for (const char* c = nesting.open; *c != '\0'; ++c) {
+            body += *c == '#' ? std::to_string(level) : std::string(1, *c);
+        }
+    }
+    body += nesting.innermost;
+    for (int level = 0; level < depth; ++level) {
+        body += nesting.close;
+    }
+    return "int g(int);\nvoid f(int x)\n{\n" + body + nesting.after + "\n}\n";
+}
+
+void PrintTo(const NestingCase& nesting, std::ostream* out) { *out << nesting.name; }
+
+class Nesting : public Grammar, public ::testing::WithParamInterface<NestingCase> {};
+
+// Generated sources nest far deeper than hand-written ones; the function's end, which comes off
+// the parser's location stack, must survive the stack's growth.
+TEST_P(Nesting, ThousandsDeep) {
+    const std::string source = NestedFunction(GetParam(), 3000);
+    const CProgram program = Parsed(source);
+    ASSERT_EQ(program.functions.size(), 1u);
+    const CFuncDef& function = program.functions[0];
+    EXPECT_EQ(function.name, "f");
+    EXPECT_EQ(function.end_position, static_cast<int>(source.rfind('}')) + 1);
+    EXPECT_EQ(function.end_line, static_cast<int>(std::count(source.begin(), source.end(), '\n')));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Nesting,
+    ::testing::Values(
+        NestingCase{"ElseIfChain", "", "if (x == #) g(#);\nelse ", "g(x);", "", ""},
+        NestingCase{"ChainedConditional", "x = ", "x == # ? # :\n", "g(x)", "", ";"},
+        NestingCase{"StackedCaseLabels", "switch (x) {\n", "case #:\n", "g(x);", "", "\n}"},
+        NestingCase{"ParenthesisedSums", "x = ", "(x +\n", "g(x)", ")", ";"},
+        NestingCase{"Blocks", "", "{\n", "g(x);", "}", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Beyond the limit the parse stops with its own message rather than a syntax error at a valid
+// token; the functions before it stay.
+TEST_F(Grammar, NestingBeyondTheLimitIsTooDeep) {
     CProgram program;
-    EXPECT_NE(ParseText(program, "int x = " + std::string(20000, '(') + "1;"), 0);
+    const std::string parentheses(100001, '(');
+    EXPECT_NE(ParseText(program, "void a(void) {}\nint x = " + parentheses + "1;\n"), 0);
+    EXPECT_EQ(PromptTexts(), Strings{"Error at line 2: the program is nested too deeply (more than "
+                                     "100000 parser stack entries)\n"});
+    ASSERT_EQ(program.functions.size(), 1u);
+    EXPECT_EQ(program.functions[0].name, "a");
 }
 
 class GrammarLineEnds : public Grammar, public ::testing::WithParamInterface<LineEnd> {};
