@@ -64,19 +64,33 @@ void DumpFor(const TemplateNode& node, std::string& out) {
     out += "{endfor}";
 }
 
+// An else-block that is a single If (an elsif arm) is written in this loop, not by a call, and
+// its {endif} is added at the end; a long chain needs no stack per arm.
 void DumpIf(const TemplateNode& node, std::string& out) {
-    const TemplateNode* condition = node.child.get();
-    const TemplateNode* thenHolder = condition != nullptr ? condition->next.get() : nullptr;
-    const TemplateNode* elseHolder = thenHolder != nullptr ? thenHolder->next.get() : nullptr;
-    out += "{if ";
-    DumpOne(condition, out);
-    out += "}";
-    DumpList(ChildOf(thenHolder), out);
-    if (elseHolder != nullptr) {
-        out += "{else}";
-        DumpList(elseHolder->child.get(), out);
+    size_t endifs = 0;
+    for (const TemplateNode* arm = &node; arm != nullptr;) {
+        const TemplateNode* condition = arm->child.get();
+        const TemplateNode* thenHolder = condition != nullptr ? condition->next.get() : nullptr;
+        const TemplateNode* elseHolder = thenHolder != nullptr ? thenHolder->next.get() : nullptr;
+        out += "{if ";
+        DumpOne(condition, out);
+        out += "}";
+        DumpList(ChildOf(thenHolder), out);
+        ++endifs;
+        arm = nullptr;
+        if (elseHolder != nullptr) {
+            out += "{else}";
+            const TemplateNode* block = elseHolder->child.get();
+            if (block != nullptr && block->kind == NodeKind::If && block->next == nullptr) {
+                arm = block;
+            } else {
+                DumpList(block, out);
+            }
+        }
     }
-    out += "{endif}";
+    for (size_t i = 0; i < endifs; ++i) {
+        out += "{endif}";
+    }
 }
 
 void DumpNode(const TemplateNode& node, std::string& out) {

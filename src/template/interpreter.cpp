@@ -15,9 +15,7 @@ void TemplateProcessor::Write(const std::string& bytes) {
                     static_cast<long long>(outputLimit_));
         return;
     }
-    if (output_ != nullptr && !bytes.empty()) {
-        std::fwrite(bytes.data(), 1, bytes.size(), output_);
-    }
+    output_.Write(bytes);
 }
 
 // After a directive, a text that begins with blanks (spaces, tabs, line feeds) and then a carriage
@@ -147,6 +145,9 @@ int TemplateProcessor::ExecuteFor(const TemplateNode& node) {
     const TemplateNode& h2 = *h1.next;
     const TemplateNode& h3 = *h2.next;
     const TemplateNode* body = h3.next->child.get();
+    if (!RoomForScope(node)) {
+        return 0;
+    }
     auto holder = std::make_shared<ParamNode>();
     // The variable has no value while the bounds are evaluated: a bound that names it fails.
     holder->child = std::make_unique<ParamNode>(h1.child->text);
@@ -164,7 +165,11 @@ int TemplateProcessor::ExecuteFor(const TemplateNode& node) {
         if (!CountIteration(node)) {
             return 0;
         }
-        variable.child = std::make_unique<ParamNode>(std::to_string(counter));
+        // The value node is kept: a forall over the variable may have left a scope on it.
+        if (variable.child == nullptr) {
+            variable.child = std::make_unique<ParamNode>();
+        }
+        variable.child->text = std::to_string(counter);
         if (!Execute(body)) {
             return 0;
         }
@@ -184,10 +189,12 @@ int TemplateProcessor::ExecuteForall(const TemplateNode& node) {
         if (each->text != variable.text) {
             continue;
         }
-        if (!CountIteration(node)) {
+        if (!CountIteration(node) || !RoomForScope(node)) {
             return 0;
         }
-        PushScope(each);
+        // The scope keeps a created variable alive: the body may delete it and leave this scope
+        // behind.
+        PushScope(each, keepAlive);
         if (!Execute(variable.next.get())) {
             return 0;
         }
@@ -216,27 +223,38 @@ int TemplateProcessor::ExecuteWhile(const TemplateNode& node) {
     return 1;
 }
 
+// An else-block that is a single If (an elsif arm, or an else holding only an if) is taken in this
+// loop rather than by a call, so that a long elsif chain needs no stack per arm.
 int TemplateProcessor::ExecuteIf(const TemplateNode& node) {
-    afterDirective_ = true;
-    const TemplateNode& condition = *node.child;
-    const TemplateNode& thenHolder = *condition.next;
-    const TemplateNode* elseHolder = thenHolder.next.get();
-    const int32_t value = Evaluate(condition);
-    if (errorFlag_) {
-        return 0;
-    }
-    if (value != 0) {
-        if (!Execute(thenHolder.child.get())) {
+    const TemplateNode* arm = &node;
+    while (arm != nullptr) {
+        afterDirective_ = true;
+        const TemplateNode& condition = *arm->child;
+        const TemplateNode& thenHolder = *condition.next;
+        const TemplateNode* elseHolder = thenHolder.next.get();
+        const int32_t value = Evaluate(condition);
+        if (errorFlag_) {
             return 0;
         }
-    } else if (elseHolder != nullptr && !Execute(elseHolder->child.get())) {
-        return 0;
+        const TemplateNode* block = value != 0 ? thenHolder.child.get()
+                                   : elseHolder != nullptr ? elseHolder->child.get()
+                                                           : nullptr;
+        arm = nullptr;
+        if (value == 0 && block != nullptr && block->kind == NodeKind::If &&
+            block->next == nullptr) {
+            arm = block;
+        } else if (!Execute(block)) {
+            return 0;
+        }
     }
     afterDirective_ = true;
     return 1;
 }
 
 int TemplateProcessor::ExecuteCreate(const TemplateNode& node) {
+    if (!RoomForScope(node)) {
+        return 0;
+    }
     auto holder = std::make_shared<ParamNode>();
     holder->child = std::make_unique<ParamNode>(node.text);
     holder->child->child = std::make_unique<ParamNode>("0");

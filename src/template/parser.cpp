@@ -93,7 +93,7 @@ int TemplateProcessor::ParseDirective(NodeSlot& slot) {
     }
     const std::string& word = token_.text;
     if (word == "if" || word == "forall" || word == "for" || word == "while") {
-        NestingLevel level(nesting_);  // directives with a block; an elsif counts as one
+        NestingLevel level(nesting_);  // directives with a block; a whole elsif chain is one
         if (!EnterNesting()) {
             return 0;
         }
@@ -124,33 +124,40 @@ int TemplateProcessor::ParseValueOutput(NodeSlot& slot) {
 
 // if = "if" expression close if-block { "elsif" expression close if-block }
 //      [ "else" close if-block ] "endif" close
+// Each elsif arm is an If nested in the else-holder of the arm before. The arms are read in this
+// loop, not by a call per arm, so that a chain is one level of nesting however long it is and
+// needs no stack per arm.
 int TemplateProcessor::ParseIf(NodeSlot& slot) {
-    slot = NewNode(NodeKind::If);
-    NextToken();
-    int height = 0;
-    if (!ParseExpression(slot->child, height)) {
-        return 0;
-    }
-    if (token_.kind != TokenKind::Close) {
-        return ReportAtLine("missing \"}\" after if");
-    }
-    NodeSlot& thenHolder = slot->child->next;
-    thenHolder = NewNode(NodeKind::Holder);
-    switch (ParseIfBlock(thenHolder->child)) {
-        case IfBlockEnd::Failed:
+    NodeSlot* arm = &slot;
+    TemplateNode* elseHolder = nullptr;
+    while (elseHolder == nullptr) {
+        *arm = NewNode(NodeKind::If);
+        TemplateNode& node = **arm;
+        NextToken();
+        int height = 0;
+        if (!ParseExpression(node.child, height)) {
+            return 0;
+        }
+        if (token_.kind != TokenKind::Close) {
+            return ReportAtLine("missing \"}\" after if");
+        }
+        NodeSlot& thenHolder = node.child->next;
+        thenHolder = NewNode(NodeKind::Holder);
+        const IfBlockEnd end = ParseIfBlock(thenHolder->child);
+        if (end == IfBlockEnd::Failed) {
             return ReportAtLine("missing \"{endif}\"");
-        case IfBlockEnd::EndIf:
+        }
+        if (end == IfBlockEnd::EndIf) {
             return 1;
-        case IfBlockEnd::Else:
-            break;
-        case IfBlockEnd::Elsif: {
-            thenHolder->next = NewNode(NodeKind::Holder);
-            token_.text = "if";  // the elsif becomes the if of a nested chain
-            return ParseDirective(thenHolder->next->child);
+        }
+        thenHolder->next = NewNode(NodeKind::Holder);
+        if (end == IfBlockEnd::Else) {
+            elseHolder = thenHolder->next.get();
+        } else {
+            arm = &thenHolder->next->child;  // elsif: the next arm
         }
     }
-    thenHolder->next = NewNode(NodeKind::Holder);
-    switch (ParseIfBlock(thenHolder->next->child)) {
+    switch (ParseIfBlock(elseHolder->child)) {
         case IfBlockEnd::Failed:
             return ReportAtLine("missing \"{endif}\"");
         case IfBlockEnd::EndIf:

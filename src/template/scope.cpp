@@ -1,11 +1,121 @@
 // The scope stack. A scope makes visible the children of one node; the innermost
 // scope is searched first, so an inner name hides an outer one.
+//
+// Why the index finds what a walk of every scope would find: a scope is listed under each name its
+// nodes had when it was pushed, and a node's text changes after that only by assign or by a for
+// loop's count, which both write a decimal number. So every node now named name (a name that
+// cannot be such a number) is in a listed scope. A listed scope whose node has been renamed since
+// is passed over, as the texts are compared again.
 #include "template/template_processor.h"
+
+#include <algorithm>
 
 namespace kestrova {
 
-void TemplateProcessor::PushScope(ParamNode* node) {
-    scopes_.push_back(Scope{node->child.get(), nullptr});
+namespace {
+
+// Texts that assign or a for loop may have given to a node after its scope was listed.
+bool CouldBeWrittenNumber(const std::string& name) {
+    return name.empty() || name[0] == '-' || (name[0] >= '0' && name[0] <= '9');
+}
+
+}  // namespace
+
+void ScopeStack::clear() {
+    entries_.clear();
+    serialsByName_.clear();
+}
+
+void ScopeStack::push_back(Scope scope) {
+    Entry entry{std::move(scope), nextSerial_++, {}};
+    for (const ParamNode* node = entry.scope.names; node != nullptr; node = node->next.get()) {
+        std::vector<uint64_t>& serials = serialsByName_[node->text];
+        if (serials.empty() || serials.back() != entry.serial) {  // once per name and scope
+            serials.push_back(entry.serial);
+            entry.lists.push_back(&serials);
+        }
+    }
+    entries_.push_back(std::move(entry));
+}
+
+void ScopeStack::pop_back() {
+    if (entries_.empty()) {
+        return;
+    }
+    for (std::vector<uint64_t>* serials : entries_.back().lists) {
+        serials->pop_back();  // the innermost scope's serial is the last of every list
+    }
+    entries_.pop_back();
+}
+
+bool ScopeStack::RemoveFirstNamed(const std::string& name) {
+    const auto byName = [&name](const Entry& entry) {
+        return entry.scope.names != nullptr && entry.scope.names->text == name;
+    };
+    const auto found = std::find_if(entries_.rbegin(), entries_.rend(), byName);
+    if (found == entries_.rend()) {
+        return false;
+    }
+    for (std::vector<uint64_t>* serials : found->lists) {
+        serials->erase(std::lower_bound(serials->begin(), serials->end(), found->serial));
+    }
+    entries_.erase(std::next(found).base());
+    return true;
+}
+
+const ScopeStack::Entry& ScopeStack::EntryOf(uint64_t serial) const {
+    return *std::lower_bound(
+        entries_.begin(), entries_.end(), serial,
+        [](const Entry& entry, uint64_t wanted) { return entry.serial < wanted; });
+}
+
+ParamNode* ScopeStack::FindInEntry(const Entry& entry, const std::string& name,
+                                   std::shared_ptr<ParamNode>* owner) const {
+    for (ParamNode* node = entry.scope.names; node != nullptr; node = node->next.get()) {
+        if (node->text == name) {
+            if (owner != nullptr) {
+                *owner = entry.scope.owner;
+            }
+            return node;
+        }
+    }
+    return nullptr;
+}
+
+ParamNode* ScopeStack::Find(const std::string& name, std::shared_ptr<ParamNode>* owner) const {
+    if (CouldBeWrittenNumber(name)) {
+        for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
+            if (ParamNode* node = FindInEntry(*entry, name, owner)) {
+                return node;
+            }
+        }
+        return nullptr;
+    }
+    const auto listed = serialsByName_.find(name);
+    if (listed == serialsByName_.end()) {
+        return nullptr;
+    }
+    for (auto serial = listed->second.rbegin(); serial != listed->second.rend(); ++serial) {
+        if (ParamNode* node = FindInEntry(EntryOf(*serial), name, owner)) {
+            return node;
+        }
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool TemplateProcessor::RoomForScope(const TemplateNode& at) {
+    if (scopes_.size() < static_cast<size_t>(kMaxScopes)) {
+        return true;
+    }
+    return ReportAtNode(at, "more than %d scopes open at once; does a loop create variables it "
+                            "never deletes?",
+                        kMaxScopes);
+}
+
+void TemplateProcessor::PushScope(ParamNode* node, std::shared_ptr<ParamNode> owner) {
+    scopes_.push_back(Scope{node->child.get(), std::move(owner)});
 }
 
 void TemplateProcessor::PushOwnedScope(std::shared_ptr<ParamNode> holder) {
@@ -13,35 +123,15 @@ void TemplateProcessor::PushOwnedScope(std::shared_ptr<ParamNode> holder) {
     scopes_.push_back(Scope{names, std::move(holder)});
 }
 
-void TemplateProcessor::PopScope() {
-    if (!scopes_.empty()) {
-        scopes_.pop_back();
-    }
-}
+void TemplateProcessor::PopScope() { scopes_.pop_back(); }
 
 bool TemplateProcessor::RemoveScope(const std::string& name) {
-    for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope) {
-        if (scope->names != nullptr && scope->names->text == name) {
-            scopes_.erase(std::next(scope).base());
-            return true;
-        }
-    }
-    return false;
+    return scopes_.RemoveFirstNamed(name);
 }
 
 ParamNode* TemplateProcessor::Lookup(const std::string& name,
                                      std::shared_ptr<ParamNode>* owner) const {
-    for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope) {
-        for (ParamNode* node = scope->names; node != nullptr; node = node->next.get()) {
-            if (node->text == name) {
-                if (owner != nullptr) {
-                    *owner = scope->owner;
-                }
-                return node;
-            }
-        }
-    }
-    return nullptr;
+    return scopes_.Find(name, owner);
 }
 
 }  // namespace kestrova

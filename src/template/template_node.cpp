@@ -1,11 +1,24 @@
 #include "template/template_node.h"
 
+#include <vector>
+
 namespace kestrova {
 
 TemplateNode::~TemplateNode() {
-    std::unique_ptr<TemplateNode> sibling = std::move(next);
-    while (sibling) {
-        sibling = std::move(sibling->next);
+    if (child == nullptr && next == nullptr) {
+        return;
+    }
+    // Every node below is detached before it is released, so no destructor call nests in another.
+    std::vector<std::unique_ptr<TemplateNode>> pending;
+    pending.push_back(std::move(child));
+    pending.push_back(std::move(next));
+    while (!pending.empty()) {
+        std::unique_ptr<TemplateNode> node = std::move(pending.back());
+        pending.pop_back();
+        if (node != nullptr) {
+            pending.push_back(std::move(node->child));
+            pending.push_back(std::move(node->next));
+        }
     }
 }
 

@@ -52,8 +52,7 @@ enum class NodeKind {
 
 struct TemplateNode {
     TemplateNode(NodeKind kind, int32_t line) : kind(kind), line(line) {}
-    // Releases the next chain by iteration; only the child lists recurse, and the parser bounds
-    // their depth.
+    // Releases everything below by iteration: an elsif chain nests as deep as it is long.
     ~TemplateNode();
     TemplateNode(const TemplateNode&) = delete;
     TemplateNode& operator=(const TemplateNode&) = delete;

@@ -3,33 +3,12 @@
 
 #include <chrono>
 #include <cstdarg>
-#include <filesystem>
-#include <fstream>
 
 #include "core/format.h"
+#include "core/read_file.h"
 #include "core/trace.h"
 
 namespace kestrova {
-
-namespace {
-
-// The whole file, or false when it cannot be opened or read (a directory, for instance).
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    char buffer[65536];
-    size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        bytes.append(buffer, count);
-    }
-    const bool ok = std::ferror(file) == 0;
-    std::fclose(file);
-    return ok;
-}
-
-}  // namespace
 
 TemplateProcessor::TemplateProcessor()
     : random_(static_cast<std::mt19937::result_type>(
@@ -104,17 +83,6 @@ int TemplateProcessor::ReportAtNode(const TemplateNode& node, const char* format
 // ---------------------------------------------------------------------------------------------
 // Run
 
-bool TemplateProcessor::BackUpPreviousOutput(const std::string& outputPath) {
-    if (!std::ifstream(outputPath, std::ios::binary).is_open()) {
-        return false;
-    }
-    const std::string backup = outputPath + "_old";
-    std::error_code error;
-    std::filesystem::remove(backup, error);
-    std::filesystem::rename(outputPath, backup, error);
-    return !error;
-}
-
 int TemplateProcessor::ParseTemplate(std::unique_ptr<TemplateNode>& tree) {
     nesting_ = 0;
     ParseBlock(tree, nullptr);
@@ -136,9 +104,9 @@ int TemplateProcessor::Run(const std::string& outputPath, const std::string& tem
     if (!ReadWholeFile(templatePath, text)) {
         return ReportError("File %s not found\n", templatePath.c_str());
     }
-    BackUpPreviousOutput(outputPath);
-    output_ = std::fopen(outputPath.c_str(), "wb");
-    if (output_ == nullptr) {
+    // Only a regular file is a previous output to keep; a directory is refused, a device or
+    // pipe is written through.
+    if (!output_.Open(outputPath)) {
         return ReportError("File %s not created\n", outputPath.c_str());
     }
 
@@ -146,8 +114,7 @@ int TemplateProcessor::Run(const std::string& outputPath, const std::string& tem
     std::unique_ptr<TemplateNode> syntax;
     if (!ParseTemplate(syntax)) {
         Trace("Error on parser\n");
-        std::fclose(output_);
-        output_ = nullptr;
+        output_.Close();
         return 0;
     }
     Trace("Scan successed\n");
@@ -161,11 +128,9 @@ int TemplateProcessor::Run(const std::string& outputPath, const std::string& tem
     outputBytes_ = 0;
     Execute(syntax.get());
 
-    const bool writeFailed = std::ferror(output_) != 0;
-    if (std::fclose(output_) != 0 || writeFailed) {
+    if (!output_.Close()) {
         ReportError("File %s not written\n", outputPath.c_str());
     }
-    output_ = nullptr;
     scopes_.clear();
     input_.clear();
     return errorFlag_ ? 0 : 1;

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "core/output_file.h"
 #include "template/param_node.h"
+#include "template/scope_stack.h"
 #include "template/template_node.h"
 
 namespace kestrova {
@@ -80,6 +82,10 @@ public:
     static constexpr int kMaxNesting = 256;
     static constexpr int kMaxExpressionHeight = 1000;
     static constexpr int kMaxBitWidth = 65536;
+    // Scopes open at once. A create in a loop body without a delete leaves a scope behind per
+    // iteration (the loop's end removes only the innermost); beyond this many the run fails
+    // rather than grow without bound.
+    static constexpr int kMaxScopes = 100'000;
 
 private:
     struct Token {
@@ -98,12 +104,6 @@ private:
     private:
         int& nesting_;
     };
-    // One scope: the names it makes visible are first and its siblings. The node that holds
-    // them is kept alive here when the run made it (for, create); tree nodes are not owned.
-    struct Scope {
-        ParamNode* names = nullptr;
-        std::shared_ptr<ParamNode> owner;
-    };
 
     // --- run and errors (template_processor.cpp) ---
     void ResetErrors();
@@ -114,7 +114,6 @@ private:
     int ReportAtNode(const TemplateNode& node, const char* format, ...)
         __attribute__((format(printf, 3, 4)));
     void Record(std::string text);
-    static bool BackUpPreviousOutput(const std::string& outputPath);
 
     // --- scanner (scanner.cpp) ---
     void ReadChar();
@@ -158,7 +157,9 @@ private:
                      int rightHeight);
 
     // --- scopes (scope.cpp) ---
-    void PushScope(ParamNode* node);
+    bool RoomForScope(const TemplateNode& at);  // false, reported at the node, when all are used
+    // owner keeps the node alive when the run made it or what holds it.
+    void PushScope(ParamNode* node, std::shared_ptr<ParamNode> owner);
     void PushOwnedScope(std::shared_ptr<ParamNode> holder);
     void PopScope();
     bool RemoveScope(const std::string& name);
@@ -216,9 +217,9 @@ private:
     std::string errorText_;
 
     // Execution state.
-    std::FILE* output_ = nullptr;
+    OutputFile output_;
     ParamNode* tree_ = nullptr;
-    std::vector<Scope> scopes_;
+    ScopeStack scopes_;
     bool afterDirective_ = false;  // persists between runs
     int64_t iterationLimit_ = kDefaultIterationLimit;
     int64_t iterations_ = 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "template_test_support.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 struct OutputCase {
     const char* name;
-    const char* templateText;
+    std::string templateText;
     const char* tree;
     const char* output;
 };
@@ -41,6 +42,24 @@ const char* const kFunctions =
     "alias = n\n"
     "bits = 16bit\n";
 
+// An if with arms 0 to arms - 1 and an else, each writing its number; the value k chooses.
+std::string ElsifChain(int arms, int k) {
+    std::string text = "{create k}{assign k " + std::to_string(k) + "}{if k = 0}0";
+    for (int arm = 1; arm < arms; ++arm) {
+        const std::string number = std::to_string(arm);
+        text += "{elsif k = " + number + "}" + number;
+    }
+    return text + "{else}else{endif}";
+}
+
+std::string NestedIfs(int depth, const std::string& middle) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "{if 1}";
+    text += middle;
+    for (int i = 0; i < depth; ++i) text += "{endif}";
+    return text;
+}
+
 const OutputCase kOutputCases[] = {
     {"EmptyTemplate", "", "", ""},
     {"ForCountsUp", "{for i = 1 to 3}{i}{endfor}", "", "123"},
@@ -66,11 +85,29 @@ const OutputCase kOutputCases[] = {
     {"IfElse", "{if 0}a{else}b{endif}", "", "b"},
     {"ElsifChain", "{if 0}a{elsif 0}b{elsif 1}c{else}d{endif}", "", "c"},
     {"ElsifChainFallsToElse", "{if 0}a{elsif 0}b{else}d{endif}", "", "d"},
+    {"ElsifChainOf300ArmsTakesLast", ElsifChain(300, 299), "", "299"},
+    {"ElsifChainOf300ArmsTakesElse", ElsifChain(300, 300), "", "else"},
+    {"ElsifChainOf100000ArmsTakesLast", ElsifChain(100000, 99999), "", "99999"},
+    {"DeepButAllowedNestingInLateElsifArm",
+     "{if 0}x{elsif 0}y{elsif 1}" + NestedIfs(255, "z") + "{endif}", "", "z"},
+    {"ElseHoldingOnlyAnIf", "{if 0}a{else}{if 0}b{else}c{endif}{endif}", "", "c"},
     {"While", "{create i}{while i < 3}{assign i i + 1}{i}{endwhile}", "", "123"},
     {"CommentWritesNothing", "a{c anything at all}b", "", "ab"},
     {"AssignWritesDecimalText", "{assign n n * 100}{n}", kFunctions, "700"},
     {"NegativeValueReadsBack", "{create n}{assign n 0 - 5}{n}{n + 1}", "", "-5-4"},
     {"NegativeTreeValue", "{m * 2}", "m = -21\n", "-42"},
+    // Scopes: a loop's end removes the innermost scope, which after a create in the body is that
+    // variable's, so the loop variable and the earlier variables stay visible.
+    {"LoopLeavesCreatedVariablesBehind",
+     "{for i = 1 to 3}{create x}{assign x i}{endfor}{x}{i}{delete x}{x}", "", "231"},
+    {"ManyCreatedVariablesBelowTheScopeLimit",
+     "{for i = 1 to 50000}{create x}{assign x i}{endfor}{x}{i}", "", "4999950000"},
+    {"RenamedNameIsNoLongerFound", "{forall function}{assign function 5}{fname}{endforall}",
+     "fname = top\nfunction\n  fname = fir\n", "top"},
+    {"ForallOverDeletedVariableLeftBehind",
+     "{create x}{forall x}{delete x}{create y}{endforall}{a}", "a = 1\n", "1"},
+    {"ForallOverLoopVariableLeftBehind",
+     "{for i = 1 to 2}{forall i}{create x}{endforall}{endfor}{a}", "a = 1\n", "1"},
     // The whitespace rule
     {"LineOfDirectiveOnlyIsDropped", "{if 1}\r\nx\r\n{endif}\r\ny", "", "x\r\ny"},
     {"BlanksBeforeCarriageReturnDropped", "{c}  \t\r\nx", "", "x"},

@@ -3,7 +3,10 @@
 // run is kept.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <thread>
 
 #include "template_test_support.h"
 
@@ -111,7 +114,13 @@ const MessageCase kParseMessages[] = {
      AtLine(1, "directives and parentheses nested more than 256 deep; split the template")},
     {"IfsTooDeep", Nested("{if 1}", 5000, "x", "{endif}"),
      AtLine(1, "directives and parentheses nested more than 256 deep; split the template")},
-    {"ElsifChainTooLong", "{if 0}" + Nested("x{elsif 0}", 5000, "y", "") + "{endif}",
+    {"IfsOneTooDeep", Nested("{if 1}", 257, "x", "{endif}"),
+     AtLine(1, "directives and parentheses nested more than 256 deep; split the template")},
+    {"ParenthesesOneTooDeep", "{" + Nested("(", 257, "1", ")") + "}",
+     AtLine(1, "directives and parentheses nested more than 256 deep; split the template")},
+    // a chain is one level in every arm, not one per arm and not none after the first
+    {"IfsOneTooDeepInLateElsifArm",
+     "{if 0}x{elsif 0}y{elsif 1}" + Nested("{if 1}", 256, "z", "{endif}") + "{endif}",
      AtLine(1, "directives and parentheses nested more than 256 deep; split the template")},
     {"ForsTooDeep", Nested("{for i = 1 to 1}", 5000, "x", "{endfor}"),
      AtLine(1, "directives and parentheses nested more than 256 deep; split the template")},
@@ -173,6 +182,9 @@ const MessageCase kRunMessages[] = {
      AtLine(3, "Parameter \"i\" has no value")},
     {"LoopThatNeverEnds", kTwoLines + "{while 1}{endwhile}",
      AtLine(3, "more than 10000000 loop iterations in one run; does a loop never end?")},
+    {"CreateInLoopNeverDeleted", kTwoLines + "{for i = 1 to 200000}{create x}{i}{endfor}",
+     AtLine(3, "more than 100000 scopes open at once; does a loop create variables it never "
+               "deletes?")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Run, MessageTable, ::testing::ValuesIn(kRunMessages),
@@ -193,6 +205,35 @@ TEST(TemplateFiles, OutputThatCannotBeCreatedIsReportedWithoutLine) {
     const std::string output = scratch.File("no/such/dir/out.vhd");
     EXPECT_EQ(processor.Run(output, scratch.Write("t.x", "x"), nullptr), 0);
     EXPECT_EQ(processor.ErrorText(), "\nError: File " + output + " not created\n");
+}
+
+// Only a regular file is a previous output: a user's directory is never moved aside.
+TEST(TemplateFiles, DirectoryAtTheOutputPathIsNotCreatedAndStays) {
+    ScratchDirectory scratch;
+    TemplateProcessor processor;
+    const std::string output = scratch.Path() + "userdir";
+    scratch.Write("userdir/keep.txt", "mine");
+    EXPECT_EQ(processor.Run(output, scratch.Write("t.x", "x"), nullptr), 0);
+    EXPECT_EQ(processor.ErrorText(), "\nError: File " + output + " not created\n");
+    EXPECT_EQ(ReadFile(output + "/keep.txt"), "mine");
+    EXPECT_FALSE(std::filesystem::exists(output + "_old"));
+}
+
+TEST(TemplateFiles, DevicesAndPipesAreWrittenThroughWithoutBackup) {
+    ScratchDirectory scratch;
+    TemplateProcessor processor;
+    EXPECT_EQ(processor.Run("/dev/null", scratch.Write("t.x", "x"), nullptr), 1);
+    EXPECT_FALSE(std::filesystem::exists("/dev/null_old"));
+
+    const std::string pipe = scratch.File("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // A parse error writes nothing, so nobody needs to read the pipe: this must not block.
+    EXPECT_EQ(processor.Run(pipe, scratch.Write("bad.x", "{if}"), nullptr), 0);
+    std::string received;
+    std::thread reader([&] { received = ReadFile(pipe); });
+    EXPECT_EQ(processor.Run(pipe, scratch.Write("t2.x", "through the pipe"), nullptr), 1);
+    reader.join();
+    EXPECT_EQ(received, "through the pipe");
 }
 
 TEST(TemplateFiles, ErrorStateIsResetByEachRun) {

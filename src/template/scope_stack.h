@@ -1,0 +1,57 @@
+// The scope stack of a run, with an index by name. A create in a loop leaves one scope behind per
+// iteration; without the index every lookup would walk all of them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "template/param_node.h"
+
+namespace kestrova {
+
+// One scope: the names it makes visible are first and its siblings. The node that holds them is
+// kept alive here when the run made it (for, create, a forall over one of those); tree nodes are
+// not owned.
+struct Scope {
+    ParamNode* names = nullptr;
+    std::shared_ptr<ParamNode> owner;
+};
+
+// Innermost scope last. clear and push_back keep the names of the vector this class replaced.
+class ScopeStack {
+public:
+    void clear();
+    void push_back(Scope scope);
+    void pop_back();  // does nothing when empty
+    size_t size() const { return entries_.size(); }
+
+    // Removes the innermost scope whose first name is name; false when there is none.
+    bool RemoveFirstNamed(const std::string& name);
+    // The first node named name in the innermost scope that has one, or none. owner, when given,
+    // receives that scope's owner.
+    ParamNode* Find(const std::string& name, std::shared_ptr<ParamNode>* owner) const;
+
+private:
+    struct Entry {
+        Scope scope;
+        uint64_t serial = 0;  // grows with every push, so entries_ is sorted by it
+        std::vector<std::vector<uint64_t>*> lists;  // the index lists that hold serial
+    };
+
+    const Entry& EntryOf(uint64_t serial) const;
+    ParamNode* FindInEntry(const Entry& entry, const std::string& name,
+                           std::shared_ptr<ParamNode>* owner) const;
+
+    std::vector<Entry> entries_;
+    // For each name, the serials of the scopes that held it when they were pushed, in stack order.
+    // A list stays in the map once made: the map never moves its elements, so the pointers in
+    // Entry::lists stay valid.
+    std::unordered_map<std::string, std::vector<uint64_t>> serialsByName_;
+    uint64_t nextSerial_ = 0;
+};
+
+}  // namespace kestrova
