@@ -12,7 +12,7 @@ using namespace kestrova::batch;
 struct Command {
     const char* option;  // the option that chooses the command
     int (*run)(Arguments&);
-    const char* const* usage;
+    const char* const* usage;  // none when another row of the same command prints it
 };
 
 // One row per command; the document command runs when none of these options is given.
@@ -22,12 +22,16 @@ const Command kCommands[] = {
     {"--rewrite", RunRewrite, &kRewriteUsage},
     {"--expand", RunExpand, &kExpandUsage},
     {"--print-tree", RunPrintTree, &kPrintTreeUsage},
+    {"--vhdl", RunToolCommand, &kToolUsage},
+    {"--c", RunToolCommand, nullptr},
 };
 
 void PrintUsage() {
     std::fputs("Usage:\n", stdout);
     for (const Command& command : kCommands) {
-        std::fputs(*command.usage, stdout);
+        if (command.usage != nullptr) {
+            std::fputs(*command.usage, stdout);
+        }
     }
     std::fputs(
         "\nKESTROVA_DIR must name the Kestrova installation. Messages go to standard error, the\n"

@@ -54,7 +54,9 @@ bool ListEntries(const std::string& directory, std::vector<Entry>& entries) {
     return true;
 }
 
-void CopyOneFile(const std::string& from, const std::string& to) {
+}  // namespace
+
+bool CopyFileReported(const std::string& from, const std::string& to) {
     Log.Write("\nCopying ");
     Log.WriteText(from);
     Log.Write("\n     to ");
@@ -64,11 +66,10 @@ void CopyOneFile(const std::string& from, const std::string& to) {
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
     if (error) {
         Log.Write("File can not be copied");
-        FailureFlag = 1;
+        return false;
     }
+    return true;
 }
-
-}  // namespace
 
 namespace {
 
@@ -86,7 +87,9 @@ bool CopyTree(const std::string& destination, const std::string& source) {
     }
     for (const Entry& entry : entries) {
         if (!entry.isDirectory) {
-            CopyOneFile(JoinPath(source, entry.name), JoinPath(destination, entry.name));
+            if (!CopyFileReported(JoinPath(source, entry.name), JoinPath(destination, entry.name))) {
+                FailureFlag = 1;
+            }
         } else if (!CopyTree(JoinPath(destination, entry.name + "/"),
                              JoinPath(source, entry.name + "/"))) {
             return false;

@@ -39,6 +39,13 @@ int MessageLog::WriteText(std::string_view text) {
     return 1;
 }
 
+void LogBanner(std::string_view text) {
+    const std::string row(60, '*');
+    Log.WriteText("\n\n" + row + "\n");
+    Log.WriteText(text);
+    Log.WriteText("\n" + row + "\n\n");
+}
+
 void MessageLog::Reset() {
     sink_ = nullptr;
     open_ = false;

@@ -52,6 +52,10 @@ class MessageLog {
 
 extern MessageLog Log;
 
+// A progress banner of a long operation: a blank line, a row of 60 asterisks, the text, another
+// row and a blank line.
+void LogBanner(std::string_view text);
+
 // Application-wide: 1 means the operation in progress has failed somewhere.
 extern int FailureFlag;
 

@@ -12,3 +12,4 @@
 #include "model/project.h"
 #include "model/project_directories.h"
 #include "model/project_file.h"
+#include "model/system_projects.h"

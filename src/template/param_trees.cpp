@@ -94,13 +94,10 @@ std::unique_ptr<ParamNode> BuildProjectMuxTree(const CProject& project) {
 std::unique_ptr<ParamNode> BuildSystemTree(const CProject& root) {
     std::unique_ptr<ParamNode> tree;
     ParamSlot* tail = &tree;
-    for (CProject* project = ProjectList.First(); project != nullptr;
-         project = project->nextproject) {
-        if (project->functions != nullptr) {
-            *tail = std::make_unique<ParamNode>("project");
-            BuildProjectTree(*project, (*tail)->child);
-            tail = &(*tail)->next;
-        }
+    for (CProject* project : SystemProjects(root)) {
+        *tail = std::make_unique<ParamNode>("project");
+        BuildProjectTree(*project, (*tail)->child);
+        tail = &(*tail)->next;
     }
     tail = &MakePair("vhdl_dir", ToForwardSlashes(root.vhdl_dir), *tail);
     MakeIntPair("sharedram", root.sharedram, *tail);

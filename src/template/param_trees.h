@@ -22,7 +22,8 @@ ParamSlot& BuildProjectTree(CProject& project, ParamSlot& slot);
 std::unique_ptr<ParamNode> BuildMuxTree(int nb, int size);
 // nb, nb2, size of the project's own multiplexer; reads nbfunction as it stands.
 std::unique_ptr<ParamNode> BuildProjectMuxTree(const CProject& project);
-// One "project" group per project of ProjectList that holds a function, then vhdl_dir, sharedram.
+// One "project" group per project of the root's system that holds a function, in ProjectList
+// order, then vhdl_dir, sharedram.
 std::unique_ptr<ParamNode> BuildSystemTree(const CProject& root);
 // fscript, then the function tree.
 std::unique_ptr<ParamNode> BuildScriptTree(const std::string& script, CFunction& function);

@@ -1,0 +1,21 @@
+#include "document/tool_command.h"
+
+#include "core/prompts.h"
+#include "document/kestrova2_doc.h"
+#include "model/project_directories.h"
+
+namespace kestrova {
+
+CProject* BeginToolCommand(CKestrova2Doc& document) {
+    if (!document.project) {
+        ShowMessage("No project open");
+        return nullptr;
+    }
+    if (document.memory) {
+        document.project->sharedram = document.memory->shared;
+    }
+    PrepareProjectDirectories(*document.project);
+    return document.project.get();
+}
+
+}  // namespace kestrova

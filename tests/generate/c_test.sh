@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The generated C of every example, checked with the tools an engineer would use on it: every
+# processor's program compiles with warnings as errors, both for the board and for a run on this
+# computer, and the host run of the main program prints what the user's own program prints.
+set -uo pipefail
+batch=$(realpath "$1")
+source_dir=$(realpath "$2")
+source "$source_dir/tests/support/command_line_checks.sh"
+export KESTROVA_DIR="$source_dir/installation"
+# The examples' project files hold relative paths, which would name the source tree's own
+# example folders from its top; from the scratch folder they name nothing and are relocated.
+cd "$work" || exit 1
+
+strict=(-std=gnu99 -O2 -Wall -Wextra -Werror)
+
+# Sets hardware and onnios of the function FNAME, wherever it stands in the project file.
+place() {  # place PROJECT-FILE FNAME HARDWARE ONNIOS
+  awk -v f="$2" -v hw="$3" -v nios="$4" '
+    /\(fname / { current = $2; sub(/\).*/, "", current) }
+    current == f && /\(hardware [0-9]+\)/ { sub(/\(hardware [0-9]+\)/, "(hardware " hw ")") }
+    current == f && /\(onnios [0-9]+\)/ { sub(/\(onnios [0-9]+\)/, "(onnios " nios ")") }
+    { print }' "$1" >"$1.new" && mv "$1.new" "$1"
+}
+
+# Copies the example's files to a scratch folder of the same name and generates its C files.
+generate() {  # generate NAME FOLDER
+  local dir=$work/$1
+  mkdir -p "$dir"
+  cp "$2"/*.c "$dir/"
+  cp "$2"/*.kpr "$dir/" 2>/dev/null
+  [ -f "$dir/$1.kpr" ] || "$batch" --save "$dir/$1.kpr" "$dir/$1.c" >/dev/null 2>&1 ||
+    fail "$1: project file not saved"
+}
+
+# Every program below c_dir: the C files of each src/ folder form one program, compiled as
+# nios-build does (-I../inc), for the board and for a host run.
+compile_all() {  # compile_all NAME PROGRAMS
+  local src name programs=0
+  while IFS= read -r src; do
+    name=${src#"$work/"}
+    for mode in board host; do
+      local defines=()
+      [ "$mode" = host ] && defines=(-DKESTROVA_HOST_RUN)
+      check "$name ($mode)" 0 gcc "${strict[@]}" "${defines[@]}" -I"$src/../inc" \
+        -o "$src/program.$mode" "$src"/*.c
+    done
+    programs=$((programs + 1))
+  done < <(find "$work/$1/c_dir" -type d -name src | sort)
+  [ "$programs" -eq "$2" ] || fail "$1: $programs programs, expected $2"
+}
+
+# The host run of the main program prints "start" and then what the user's program prints, and
+# ends with the same exit code.
+compare_run() {  # compare_run NAME
+  local dir=$work/$1 code expected
+  gcc -w -o "$dir/original" "$dir/$1.c" || fail "$1: the original does not compile"
+  "$dir/original" >"$dir/original.out"
+  expected=$?
+  "$dir/c_dir/src/program.host" >"$dir/host.out"
+  code=$?
+  [ "$code" -eq "$expected" ] || fail "$1: host run exit code $code, expected $expected"
+  expect_same "$1: host run" "$dir/host.out" "$(printf 'start\n'; cat "$dir/original.out")"
+}
+
+generate_and_check() {  # generate_and_check NAME PROGRAMS
+  check "$1: generate" 0 "$batch" --c "$work/$1/$1.kpr"
+  [ -s "$work/err" ] && fail "$1: generation showed messages: $(cat "$work/err")"
+  compile_all "$1" "$2"
+  compare_run "$1"
+}
+
+# demo: a hardware block, and a slave processor whose function calls a hardware block of its own.
+generate demo "$source_dir/examples/demo"
+generate_and_check demo 2
+expect_in "demo: stub" "$work/demo/c_dir/src/demo.c" "hcall_filter(n, &out);"
+expect_in "demo: subsystem stub" "$work/demo/c_dir/ctl/src/ctl.c" "hcall_step("
+expect_in "demo: subsystem main" "$work/demo/c_dir/ctl/src/ctl.c" "return prim_main();"
+
+# dsp: the shared memory, a pointer output, and a slave processor of its own.
+generate dsp "$source_dir/examples/dsp"
+generate_and_check dsp 2
+expect_in "dsp: by reference" "$work/dsp/c_dir/src/kestrova.c" \
+  "kestrova_copy_in(KESTROVA_scale_value_AT"
+expect_in "dsp: mailbox" "$work/dsp/c_dir/checksum/src/checksum.c" \
+  "checksum((void *) kestrova_sum.words, kestrova_value(2));"
+
+# plain: nothing outside the main processor.
+generate plain "$source_dir/examples/plain"
+generate_and_check plain 1
+
+# filters: typedefs, structs, function pointers, calls as the sole body of if, else and do.
+generate filters "$source_dir/examples/filters"
+for f in fir_filter scale_block count_ticks report apply_stage for_each_sample; do
+  place "$work/filters/filters.kpr" "$f" 1 0
+done
+place "$work/filters/filters.kpr" compute_checksum 1 1
+generate_and_check filters 2
+
+# c_kinds: every kind and direction of parameter, a function without parameters, a call inside a
+# comma expression, and a slave processor whose sub-project holds a slave processor of its own;
+# once with the shared memory and once without.
+for memory in 1 0; do
+  name=c_kinds_$memory
+  mkdir -p "$work/$name"
+  cp "$source_dir/tests/generate/data/c_kinds/c_kinds.c" "$work/$name/$name.c"
+  sed -e "s/(sharedram 1)/(sharedram $memory)/" -e "s/c_kinds\.c/$name.c/" \
+    "$source_dir/tests/generate/data/c_kinds/c_kinds.kpr" >"$work/$name/$name.kpr"
+  generate_and_check "$name" 3
+  c_dir=$work/$name/c_dir
+  expect_in "$name: comma expression" "$c_dir/src/$name.c" "x = 1, hcall_kinds(x, &b, &c, data"
+  expect_in "$name: scalar output" "$c_dir/src/kestrova.c" "(void) v_ignored;"
+  expect_in "$name: nested slave" "$c_dir/inner/src/inner.c" "hcall_leaf(acc);"
+  expect_in "$name: subsystem block" "$c_dir/inner/src/inner.c" "hcall_block(10L, &r);"
+  expect_in "$name: by reference on a slave bus" "$c_dir/inner/src/kestrova.c" \
+    "KESTROVA_REGISTER(KESTROVA_block_SLOT, KESTROVA_block_ref_PARAM) = kestrova_load(v_ref, n_ref);"
+  expect_in "$name: mailbox inputs" "$c_dir/inner/leaf/src/leaf.c" \
+    "kestrova_fill(kestrova_v.words, kestrova_in(1));"
+  expect_in "$name: mailbox outputs" "$c_dir/inner/leaf/src/leaf.c" \
+    "kestrova_out(1, kestrova_v.words[0]);"
+done
+expect_in "c_kinds_1: shared memory" "$work/c_kinds_1/c_dir/src/kestrova.c" \
+  "kestrova_copy_in(KESTROVA_kinds_by_ref_AT, KESTROVA_kinds_by_ref_WORDS, v_by_ref, n_by_ref);"
+expect_in "c_kinds_0: by reference without shared memory" "$work/c_kinds_0/c_dir/src/kestrova.c" \
+  "= kestrova_load(v_by_ref, n_by_ref);"
+check "c_kinds_1: a larger region" 0 gcc "${strict[@]}" -DKESTROVA_kinds_by_ref_WORDS=2 \
+  -I"$work/c_kinds_1/c_dir/inc" -c -o "$work/larger.o" "$work/c_kinds_1/c_dir/src/kestrova.c"
+
+finish generated-c

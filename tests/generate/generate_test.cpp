@@ -1,0 +1,233 @@
+// The generators' own behaviour, with an installation of small stand-in templates: which file is
+// made from which template in which order, what the log shows, and every failure row. What the
+// real templates produce is checked by the tool scripts beside this file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "core/core.h"
+#include "document/document.h"
+#include "generate/generate.h"
+#include "model/model.h"
+#include "support/test_support.h"
+
+namespace kestrova {
+namespace {
+
+const char* const kTemplates[] = {
+    "mux.xvhd",           "niosmanager.xvhd",      "nioscontroller.xvhd",
+    "function.xvhd",      "functionmanager.xvhd",  "functioncontroller.xvhd",
+    "system.xvhd",        "subsystem.xvhd",        "functions_block.xvhd",
+    "functions_controller.xvhd", "files_to_synthesize.xtxt", "system_script.xtcl",
+    "default_leonardo_settings.xtcl", "kestrova.xh", "kestrova.xc",
+};
+
+class GenerateTest : public testing::KestrovaTest {
+  protected:
+    void SetUp() override {
+        KestrovaTest::SetUp();
+        savedFilesDir_ = FilesDir;
+        FilesDir = install_.Path() + "files/";
+        for (const char* name : kTemplates) {
+            install_.Write(std::string("files/") + name, "generated\r\n");
+        }
+        // The slave's program is read again by the rewriter, so it must be C.
+        install_.Write("files/nios_slave.xc", "%{fscript%}");
+        for (const char* name : {"counter.vhd", "reg.vhd", "shared_ram.vhd"}) {
+            install_.Write(std::string("files/") + name, name);
+        }
+        install_.Write("files/quartus_project_directory/reference_design_16.csf", "csf");
+        for (const char* kit : {"nios_master/nios_master_custom_sdk", "nios_slave/nios_slave_custom_sdk",
+                                "nios_subsystem/nios_subsystem_custom_sdk"}) {
+            install_.Write(std::string("files/") + kit + "/inc/kestrova_board.h", kit);
+        }
+    }
+    void TearDown() override {
+        FilesDir = savedFilesDir_;
+        KestrovaTest::TearDown();
+    }
+
+    // The demo example, opened from a copy in the scratch project folder.
+    CProject& OpenDemo(int sharedram = 0) {
+        const std::string source = testing::SourceDir() + "/examples/demo/";
+        project_.Write("demo.c", testing::ReadFile(source + "demo.c"));
+        std::string projectFile = testing::ReadFile(source + "demo.kpr");
+        for (size_t at; (at = projectFile.find("examples/demo/")) != std::string::npos;) {
+            projectFile.replace(at, 14, project_.Path());
+        }
+        project_.Write("demo.kpr", projectFile);
+        EXPECT_EQ(document_.OpenFile(project_.File("demo.kpr")), 1) << LogText();
+        document_.memory->shared = sharedram;
+        CProject* root = BeginToolCommand(document_);
+        EXPECT_NE(root, nullptr);
+        log_.Clear();
+        return *root;
+    }
+
+    // The files named on the log's "Generating" lines, relative to the project folder.
+    std::vector<std::string> Generated() const {
+        std::vector<std::string> files;
+        const std::regex line("\nGenerating " + project_.Path() + "(.*)\\.\\.\\.\n");
+        const std::string text = LogText();
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), line);
+             it != std::sregex_iterator(); ++it) {
+            files.push_back((*it)[1]);
+        }
+        return files;
+    }
+
+    testing::ScratchDirectory install_;
+    testing::ScratchDirectory project_;
+    CKestrova2Doc document_;
+    std::string savedFilesDir_;
+};
+
+TEST_F(GenerateTest, VhdlFilesComeInTheirOrderFromTheirTemplates) {
+    CProject& root = OpenDemo();
+    ASSERT_EQ(GenerateVhdl(root), 1) << LogText();
+    // The sub-project of ctl is newer than the root, so it comes first.
+    const std::vector<std::string> expected = {
+        "vhdl_dir/mux2_16.vhd",        "vhdl_dir/functions_dir/step.vhd",
+        "vhdl_dir/stepmanager.vhd",    "vhdl_dir/stepcontroller.vhd",
+        "vhdl_dir/ctl_subsystem.vhd",  "vhdl_dir/ctl_functions_block.vhd",
+        "vhdl_dir/ctl_functions_controller.vhd", "vhdl_dir/mux2_16.vhd",
+        "vhdl_dir/mux3_16.vhd",        "vhdl_dir/functions_dir/filter.vhd",
+        "vhdl_dir/filtermanager.vhd",  "vhdl_dir/filtercontroller.vhd",
+        "vhdl_dir/mux2_16.vhd",        "vhdl_dir/mux1_16.vhd",
+        "vhdl_dir/ctlmanager.vhd",     "vhdl_dir/ctlcontroller.vhd",
+        "vhdl_dir/system.vhd",         "vhdl_dir/root_functions_block.vhd",
+        "vhdl_dir/root_functions_controller.vhd", "vhdl_dir/mux3_16.vhd",
+        "vhdl_dir/files_to_synthesize.txt", "vhdl_dir/system_script.tcl",
+        "vhdl_dir/default_leonardo_settings.tcl",
+    };
+    EXPECT_EQ(Generated(), expected);
+    const std::string text = LogText();
+    EXPECT_EQ(text.rfind("\n\n" + std::string(60, '*') + "\nStarting VHDL files generation\n", 0), 0u);
+    EXPECT_NE(text.find("\nCopying " + FilesDir + "reg.vhd\n     to " + root.vhdl_dir + "reg.vhd...\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("VHDL files successfully generated"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(root.vhdl_dir + "shared_ram.vhd"));
+    EXPECT_TRUE(PromptTexts().empty());
+    // The recounts and the shared flag that the trees carry.
+    EXPECT_EQ(root.nbfunction, 2);
+    EXPECT_EQ(root.functions->next->subproject->nbfunction, 1);
+}
+
+TEST_F(GenerateTest, SecondRunKeepsTheFirstAsOld) {
+    CProject& root = OpenDemo(1);
+    ASSERT_EQ(GenerateVhdl(root), 1);
+    std::filesystem::resize_file(root.vhdl_dir + "system.vhd", 3);
+    ASSERT_EQ(GenerateVhdl(root), 1);
+    EXPECT_EQ(testing::ReadFile(root.vhdl_dir + "system.vhd_old"), "gen");
+    EXPECT_EQ(testing::ReadFile(root.vhdl_dir + "shared_ram.vhd"), "shared_ram.vhd");
+    for (CFunction* f = root.functions; f != nullptr; f = f->next) {
+        EXPECT_EQ(f->sharedram, 1) << f->fname;
+    }
+}
+
+struct VhdlFailureCase {
+    const char* name;
+    const char* file;     // below files/
+    const char* content;  // none: removed
+    const char* logged;   // what follows the failing file's Generating or Copying line
+};
+
+class VhdlFailureTest : public GenerateTest,
+                        public ::testing::WithParamInterface<VhdlFailureCase> {};
+
+TEST_P(VhdlFailureTest, OtherFilesAreStillGeneratedAndTheRunIsAborted) {
+    const VhdlFailureCase& c = GetParam();
+    const std::string path = FilesDir + c.file;
+    if (c.content != nullptr) {
+        install_.Write(std::string("files/") + c.file, c.content);
+    } else {
+        std::filesystem::remove(path);
+    }
+    CProject& root = OpenDemo();
+    EXPECT_EQ(GenerateVhdl(root), 0);
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Execution aborted"});
+    EXPECT_EQ(Generated().size(), 23u);
+    EXPECT_NE(LogText().find(c.logged), std::string::npos) << LogText();
+    EXPECT_EQ(LogText().find("successfully"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(root.vhdl_dir + "files_to_synthesize.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, VhdlFailureTest,
+    ::testing::Values(
+        VhdlFailureCase{"MissingTemplate", "system.xvhd", nullptr, "system.vhd...\n\nError: File "},
+        VhdlFailureCase{"TemplateWithAnError", "mux.xvhd", "{if}",
+                        "mux2_16.vhd...\n\nError at line 1: "},
+        VhdlFailureCase{"ComponentNotCopied", "reg.vhd", nullptr,
+                        "reg.vhd...\nFile can not be copied"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GenerateTest, CFilesComeInTheirOrderAndTheMainFilesAreRewritten) {
+    CProject& root = OpenDemo();
+    ASSERT_EQ(GenerateC(root), 1) << LogText();
+    const std::vector<std::string> expected = {
+        "c_dir/ctl/src/kestrova.h", "c_dir/ctl/src/kestrova.c", "c_dir/ctl/src/ctl.cc",
+        "c_dir/src/kestrova.h",     "c_dir/src/kestrova.c",
+    };
+    EXPECT_EQ(Generated(), expected);
+    const std::string rewritten = testing::ReadFile(root.c_dir + "src/demo.c");
+    EXPECT_EQ(rewritten.rfind("#include \"kestrova.h\"\r\n\r\n", 0), 0u);
+    EXPECT_NE(rewritten.find("hcall_filter(n, &out);\r\n\thwait();"), std::string::npos);
+    EXPECT_NE(rewritten.find("\tprintf(\"start\\n\");\r\n"), std::string::npos);
+    const std::string slave = testing::ReadFile(root.c_dir + "ctl/src/ctl.c");
+    EXPECT_NE(slave.find("hcall_step("), std::string::npos);
+    EXPECT_EQ(slave.find("printf(\"start"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(root.c_dir + "inc/kestrova_board.h"));
+    EXPECT_TRUE(std::filesystem::exists(root.c_dir + "ctl/inc/kestrova_board.h"));
+    EXPECT_NE(LogText().find("C files successfully generated"), std::string::npos);
+}
+
+TEST_F(GenerateTest, SingleFunctionSlaveGetsAKitAndAProgramOfItsOwn) {
+    CProject& root = OpenDemo();
+    CFunction* filter = root.functions;
+    ASSERT_EQ(filter->fname, "filter");
+    filter->onnios = 1;
+    filter->subproject = new CProject;
+    ASSERT_EQ(GenerateC(root), 1) << LogText();
+    EXPECT_EQ(testing::ReadFile(root.c_dir + "filter/inc/kestrova_board.h"),
+              "nios_slave/nios_slave_custom_sdk");
+    const std::string program = testing::ReadFile(root.c_dir + "filter/src/filter.c");
+    EXPECT_NE(program.find("void filter(int a, int *b)"), std::string::npos);
+    EXPECT_EQ(program.find("void show"), std::string::npos);  // not called by filter
+}
+
+TEST_F(GenerateTest, CFileThatNoLongerParsesStopsAtTheFirstScript) {
+    CProject& root = OpenDemo();
+    project_.Write("demo.c", "void ctl(void) { x = ; }\n");
+    EXPECT_EQ(GenerateC(root), 0);
+    EXPECT_EQ(PromptTexts().back(), "Can not get script for function");
+    EXPECT_EQ(FailureFlag, 1);
+    EXPECT_FALSE(std::filesystem::exists(root.c_dir + "src/kestrova.h"));
+}
+
+TEST_F(GenerateTest, TemplateErrorInTheHeaderLeavesTheOtherFiles) {
+    install_.Write("files/kestrova.xh", "%{if%}");
+    CProject& root = OpenDemo();
+    EXPECT_EQ(GenerateC(root), 0);
+    EXPECT_TRUE(PromptTexts().empty());
+    EXPECT_EQ(LogText().find("successfully"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(root.c_dir + "src/kestrova.c"));
+    EXPECT_TRUE(std::filesystem::exists(root.c_dir + "src/demo.c"));
+}
+
+TEST_F(GenerateTest, MainFileThatCannotBeWrittenEndsTheRun) {
+    CProject& root = OpenDemo();
+    std::filesystem::create_directories(root.c_dir + "src/demo.c/taken");
+    EXPECT_EQ(GenerateC(root), 0);
+    EXPECT_EQ(PromptTexts().back(), "Can not create C file");
+}
+
+TEST_F(GenerateTest, ToolCommandsNeedAnOpenProject) {
+    CKestrova2Doc empty;
+    EXPECT_EQ(BeginToolCommand(empty), nullptr);
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"No project open"});
+}
+
+}  // namespace
+}  // namespace kestrova
