@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   flex bison
-  ghdl
+  ghdl yosys tcl srecord binutils python3
 )
 
 missing=()
