@@ -38,7 +38,8 @@ extern const char* const kExpandUsage;
 int RunPrintTree(Arguments& arguments);
 extern const char* const kPrintTreeUsage;
 
-// [--vhdl] [--c] FILE: the tool commands, in the order of the Tools menu.
+// [--vhdl] [--c] [--compile] [--synthesize] [--route] [--run [--port DEVICE]] FILE: the tool
+// commands, in the order of the Tools menu.
 int RunToolCommand(Arguments& arguments);
 extern const char* const kToolUsage;
 

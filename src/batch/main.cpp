@@ -24,6 +24,10 @@ const Command kCommands[] = {
     {"--print-tree", RunPrintTree, &kPrintTreeUsage},
     {"--vhdl", RunToolCommand, &kToolUsage},
     {"--c", RunToolCommand, nullptr},
+    {"--compile", RunToolCommand, nullptr},
+    {"--synthesize", RunToolCommand, nullptr},
+    {"--route", RunToolCommand, nullptr},
+    {"--run", RunToolCommand, nullptr},
 };
 
 void PrintUsage() {

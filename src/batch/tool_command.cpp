@@ -1,39 +1,54 @@
 // The tool commands of the Tools menu from the command line, in the order a user goes through
-// them. Each step takes the menu command's common steps first; the first step that fails ends
-// the run.
+// them. Each step takes the menu command's common steps first. A tool that runs in the background
+// is waited for before the next step, and the first step that fails ends the run.
+#include <functional>
+
 #include "batch/command.h"
 #include "document/document.h"
+#include "flow/flow.h"
 #include "generate/generate.h"
+#include "serial/serial.h"
 
 namespace kestrova::batch {
 
 const char* const kToolUsage =
-    "kestrova-batch [--vhdl] [--c] PROJECT.kpr|FILE.c\n"
-    "    Runs Tools > Generate VHDL (--vhdl) and then Tools > Generate C (--c) on the project,\n"
-    "    as the menu commands do: the shared-memory choice is taken over and the project's\n"
-    "    directories are prepared first. Exit code 4 at the first step that fails.\n";
+    "kestrova-batch [--vhdl] [--c] [--compile] [--synthesize] [--route] [--run [--port DEVICE]]\n"
+    "               PROJECT.kpr|FILE.c\n"
+    "    Runs the Tools menu's commands on the project in this order: Generate VHDL, Generate\n"
+    "    C, Compile C, Synthesize, Place and Route, Run. Each takes over the shared-memory choice\n"
+    "    and prepares the project's directories first, as the menu commands do. Tools show their\n"
+    "    output here and read this program's standard input; background tools are waited for.\n"
+    "    --port names the serial port for Run: COM1 (/dev/ttyS0), COM2, ... or a device path.\n"
+    "    Exit code 4 at the first step that fails.\n";
 
 namespace {
 
 struct ToolStep {
     const char* flag;
-    int (*action)(CProject& root);
-};
-
-// In the order of the Tools menu, which is the order they run in.
-const ToolStep kToolSteps[] = {
-    {"--vhdl", GenerateVhdl},
-    {"--c", GenerateC},
+    std::function<int(CProject& root)> action;
+    bool background;  // the tool's end is known only once its waiting thread has reported
 };
 
 }  // namespace
 
 int RunToolCommand(Arguments& arguments) {
+    SerialLink link;
+    const std::vector<ToolStep> toolSteps = {
+        {"--vhdl", GenerateVhdl, false},
+        {"--c", GenerateC, false},
+        {"--compile", Compile, false},
+        {"--synthesize", Synthesize, true},
+        {"--route", PlaceAndRoute, true},
+        {"--run", [&link](CProject& root) { return ExecuteOnBoard(root, link); }, true},
+    };
     std::vector<const ToolStep*> steps;
-    for (const ToolStep& step : kToolSteps) {
+    for (const ToolStep& step : toolSteps) {
         if (arguments.TakeFlag(step.flag)) {
             steps.push_back(&step);
         }
+    }
+    if (const std::optional<std::string> port = arguments.TakeValue("--port")) {
+        link.Settings().comNumber = *port;
     }
     const std::optional<std::string> file = arguments.TakeFile();
     if (!file) {
@@ -50,6 +65,12 @@ int RunToolCommand(Arguments& arguments) {
         CProject* root = BeginToolCommand(document);
         if (root == nullptr || step->action(*root) == 0) {
             return kExitFailed;
+        }
+        if (step->background) {
+            WaitForBackgroundCommand();
+            if (LastExitCode() != 0) {
+                return kExitFailed;
+            }
         }
     }
     return kExitOk;

@@ -21,6 +21,7 @@ bool StderrPrompts::AskYesNo(const std::string& text) {
 }
 
 std::vector<std::string> RecordingPrompts::Texts() const {
+    std::lock_guard lock(mutex_);
     std::vector<std::string> texts;
     for (const Entry& entry : entries_) {
         texts.push_back(entry.text);

@@ -2,6 +2,7 @@
 // standard error, the tests with a recorder. Installed once at start-up.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,8 @@ public:
     bool AskYesNo(const std::string&) override { return false; }
 };
 
-// Keeps every prompt in order; questions get the answer set beforehand.
+// Keeps every prompt in order; questions get the answer set beforehand. A tool's waiting thread
+// may prompt while the caller's thread does, so every member is guarded.
 class RecordingPrompts : public Prompts {
   public:
     struct Entry {
@@ -39,19 +41,35 @@ class RecordingPrompts : public Prompts {
         std::string text;
     };
 
-    void Message(const std::string& text) override { entries_.push_back({Entry::kMessage, text}); }
-    void Error(const std::string& text) override { entries_.push_back({Entry::kError, text}); }
+    void Message(const std::string& text) override { Add({Entry::kMessage, text}); }
+    void Error(const std::string& text) override { Add({Entry::kError, text}); }
     bool AskYesNo(const std::string& text) override {
-        entries_.push_back({Entry::kQuestion, text});
+        Add({Entry::kQuestion, text});
+        std::lock_guard lock(mutex_);
         return answer_;
     }
 
-    void SetAnswer(bool yes) { answer_ = yes; }
-    const std::vector<Entry>& Entries() const { return entries_; }
+    void SetAnswer(bool yes) {
+        std::lock_guard lock(mutex_);
+        answer_ = yes;
+    }
+    std::vector<Entry> Entries() const {
+        std::lock_guard lock(mutex_);
+        return entries_;
+    }
     std::vector<std::string> Texts() const;
-    void Clear() { entries_.clear(); }
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        entries_.clear();
+    }
 
   private:
+    void Add(Entry entry) {
+        std::lock_guard lock(mutex_);
+        entries_.push_back(std::move(entry));
+    }
+
+    mutable std::mutex mutex_;
     std::vector<Entry> entries_;
     bool answer_ = false;
 };

@@ -1,0 +1,180 @@
+#include "flow/pseudo_terminal.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace kestrova {
+
+namespace {
+
+// The child runs between fork and exec of a threaded process: only async-signal-safe calls.
+constexpr int kErrorFd = 3;
+
+[[noreturn]] void Fail(int errorFd) {
+    const int error = errno;
+    [[maybe_unused]] ssize_t ignored = ::write(errorFd, &error, sizeof error);
+    ::_exit(127);
+}
+
+void CloseFrom(int first) {
+    if (::syscall(SYS_close_range, first, UINT_MAX, 0) == 0) {
+        return;
+    }
+    rlimit limit{};
+    const int last = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+                         ? static_cast<int>(limit.rlim_cur)
+                         : 65536;
+    for (int fd = first; fd < last; ++fd) {
+        ::close(fd);
+    }
+}
+
+[[noreturn]] void RunChild(const char* slaveName, int errorFd, char* const argv[]) {
+    ::setsid();
+    const int slave = ::open(slaveName, O_RDWR);
+    if (slave < 0 || ::ioctl(slave, TIOCSCTTY, 0) != 0) {
+        Fail(errorFd);
+    }
+    for (int fd = 0; fd < 3; ++fd) {
+        if (::dup2(slave, fd) < 0) {
+            Fail(errorFd);
+        }
+    }
+    if (slave > 2) {
+        ::close(slave);
+    }
+    // The error pipe sits at a known place so that one sweep closes everything else.
+    if (errorFd != kErrorFd && ::dup3(errorFd, kErrorFd, O_CLOEXEC) < 0) {
+        Fail(errorFd);
+    }
+    CloseFrom(kErrorFd + 1);
+
+    // Ignored signals and the blocked mask would otherwise pass through exec.
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal) {
+        ::sigaction(signal, &standard, nullptr);
+    }
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+
+    ::execvp(argv[0], argv);
+    Fail(kErrorFd);
+}
+
+int AtLeastThree(int fd) {
+    if (fd >= 3) {
+        return fd;
+    }
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    ::close(fd);
+    return moved;
+}
+
+struct Terminal {
+    int master = -1;
+    char slaveName[128] = {};
+    int error = 0;
+};
+
+Terminal OpenTerminal() {
+    Terminal terminal;
+    terminal.master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal.master < 0 || ::grantpt(terminal.master) != 0 ||
+        ::unlockpt(terminal.master) != 0 ||
+        ::ptsname_r(terminal.master, terminal.slaveName, sizeof terminal.slaveName) != 0) {
+        terminal.error = errno;
+        if (terminal.master >= 0) {
+            ::close(terminal.master);
+        }
+        terminal.master = -1;
+        return terminal;
+    }
+    // A size of 0x0 confuses full-screen tools; consoles resize it later if they can.
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = 80;
+    ::ioctl(terminal.master, TIOCSWINSZ, &size);
+    return terminal;
+}
+
+// The errno the child sent before dying, or 0 when exec closed the pipe.
+int ReadChildError(int fd) {
+    int error = 0;
+    ssize_t got;
+    do {
+        got = ::read(fd, &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    return got == static_cast<ssize_t>(sizeof error) ? error : 0;
+}
+
+}  // namespace
+
+StartedTool StartOnTerminal(const std::vector<std::string>& arguments) {
+    StartedTool started;
+    if (arguments.empty()) {
+        started.error = ENOENT;
+        return started;
+    }
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+
+    Terminal terminal = OpenTerminal();
+    if (terminal.master < 0) {
+        started.error = terminal.error;
+        return started;
+    }
+    int errorPipe[2];
+    if (::pipe2(errorPipe, O_CLOEXEC) != 0 || (errorPipe[1] = AtLeastThree(errorPipe[1])) < 0) {
+        started.error = errno;
+        ::close(terminal.master);
+        return started;
+    }
+
+    // No handler of ours may run in the child before it has reset them.
+    sigset_t all, previous;
+    ::sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(errorPipe[0]);
+        RunChild(terminal.slaveName, errorPipe[1], argv.data());
+    }
+    const int forkError = errno;
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    ::close(errorPipe[1]);
+
+    if (pid < 0) {
+        ::close(errorPipe[0]);
+        ::close(terminal.master);
+        started.error = forkError;
+        return started;
+    }
+    started.error = ReadChildError(errorPipe[0]);
+    ::close(errorPipe[0]);
+    if (started.error != 0) {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        ::close(terminal.master);
+        return started;
+    }
+    started.pid = pid;
+    started.terminal = terminal.master;
+    return started;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,45 @@
+// The one way to start an external tool. At most one runs at a time; the caller either waits for
+// it or lets a waiting thread of the runner report its end. The tool runs on a terminal of its own
+// that the current CommandConsole shows.
+//
+// The messages name the command by its text: the arguments joined by blanks unless the caller
+// gives the text the user knows the command by. The tool never sees that text: the arguments go
+// to it as they are, with no shell in between.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kestrova {
+
+// Called with the exit code instead of the "aborted" message; on the waiting thread in
+// background mode, so it may ask the user (the prompts take care of the thread).
+using FailureCallback = std::function<void(std::int32_t exitCode)>;
+
+// wait 1: hold the caller until the tool ends; 1 when it ended with code 0.
+// Any other wait: return 1 as soon as the tool runs and report its end later.
+// 0 when another command runs or the tool cannot be started. The program (first argument) is
+// found through the search path; it inherits the environment and the current directory.
+int RunCommand(const std::vector<std::string>& arguments, const std::string& text, int wait,
+               FailureCallback onFailure = {});
+int RunCommand(const std::vector<std::string>& arguments, int wait,
+               FailureCallback onFailure = {});
+
+// The arguments joined by blanks, as the messages show them by default.
+std::string CommandText(const std::vector<std::string>& arguments);
+
+// Whether a command has been started and not yet reported as ended.
+bool CommandRunning();
+
+// The exit code of the command last reported as ended (0 before any); the batch tool reads it
+// after a background tool to end with a failure of its own.
+int LastExitCode();
+
+// Until a command started in background mode has been reported, and its waiting thread is gone.
+// For the batch tool before it exits, and for tests. Not from the GUI thread while the waiting
+// thread may need it to show a message, and a no-op on the waiting thread itself.
+void WaitForBackgroundCommand();
+
+}  // namespace kestrova

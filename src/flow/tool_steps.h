@@ -1,0 +1,31 @@
+// The tool steps of the Tools menu after generation: compile every processor's program, synthesize
+// the system, place and route it, and run it on the board. Each takes the root project after the
+// tool command's common steps and reports for itself (message boxes, banners in the log).
+#pragma once
+
+#include <string>
+
+namespace kestrova {
+
+class CProject;
+class SerialLink;
+
+// Writes c_dir/compile_script and runs it with bash, waiting; 1 when every program compiled.
+int Compile(CProject& root);
+
+// Starts spectrum on the synthesis script in the background; 1 when it started.
+int Synthesize(CProject& root);
+
+// Copies the netlists into the place-and-route project and starts quartus_cmd in the background;
+// 1 when every netlist was there and the tool started.
+int PlaceAndRoute(CProject& root);
+
+// Sends every slave processor's S-records over the link, depth first, then starts nios-run on the
+// main program in the background; 0 when a slave program could not be sent.
+int ExecuteOnBoard(CProject& root, SerialLink& link);
+
+// Opens a file with the desktop's default application and waits for the opener to return; false
+// when it could not be started. No shell is involved.
+bool OpenWithDefaultViewer(const std::string& path);
+
+}  // namespace kestrova

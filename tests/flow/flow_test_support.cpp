@@ -1,0 +1,45 @@
+#include "flow_test_support.h"
+
+namespace kestrova::testing {
+
+void LockedPrompts::Message(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    inner_.Message(text);
+}
+
+void LockedPrompts::Error(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    inner_.Error(text);
+}
+
+bool LockedPrompts::AskYesNo(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    return inner_.AskYesNo(text);
+}
+
+void FlowTest::SetUp() {
+    KestrovaTest::SetUp();
+    SetPrompts(&lockedPrompts_);
+    SetCommandConsole(&console_);
+}
+
+void FlowTest::TearDown() {
+    console_.Close();
+    WaitForBackgroundCommand();
+    SetCommandConsole(nullptr);
+    KestrovaTest::TearDown();
+}
+
+FailureCallback FlowTest::Recorder() {
+    return [this](std::int32_t code) {
+        std::lock_guard lock(codesMutex_);
+        codes_.push_back(code);
+    };
+}
+
+std::vector<std::int32_t> FlowTest::Codes() {
+    std::lock_guard lock(codesMutex_);
+    return codes_;
+}
+
+}  // namespace kestrova::testing
