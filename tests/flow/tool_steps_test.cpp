@@ -1,0 +1,278 @@
+// The tool steps with small stand-ins of their own tools on the search path: the compile script
+// as the user reads it, what each step starts where, the questions asked after a failed tool, and
+// the failure rows. The whole flow with the installation's stand-ins is the batch tool's test.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "flow_test_support.h"
+#include "model/model.h"
+#include "serial/serial.h"
+
+namespace kestrova {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ToolStepsTest : public testing::FlowTest {
+  protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        savedPath_ = std::getenv("PATH");
+        const char* sdk = std::getenv("NIOSSDK");
+        savedSdk_ = sdk != nullptr ? sdk : "";
+        ::setenv("PATH", (tools_.Path() + ":" + savedPath_).c_str(), 1);
+        ::setenv("NIOSSDK", tools_.Path().c_str(), 1);
+        Tool("nios_bash", "echo sdk ready");  // sourced, not run
+        // "Directory with 'quotes' and $dollars" checks the quoting of every path.
+        dir_ = scratch_.Path() + "it's $HOME/";
+        std::filesystem::create_directories(dir_);
+        root_ = std::make_unique<CProject>();
+        root_->c_file = dir_ + "prog.c";
+        root_->c_dir = dir_ + "c_dir/";
+        root_->src_file = root_->c_dir + "src/prog.c";
+        root_->vhdl_dir = dir_ + "vhdl_dir/";
+        root_->functions_dir = root_->vhdl_dir + "functions_dir/";
+        root_->quartus_dir = dir_ + "quartus_dir/";
+        root_->projname = "root";
+    }
+    void TearDown() override {
+        FlowTest::TearDown();
+        ::setenv("PATH", savedPath_.c_str(), 1);
+        ::setenv("NIOSSDK", savedSdk_.c_str(), 1);
+    }
+
+    // A tool of the test: a bash script on the search path.
+    void Tool(const std::string& name, const std::string& body) {
+        const std::string path = tools_.Write(name, "#!/bin/bash\n" + body + "\n");
+        ::chmod(path.c_str(), 0755);
+    }
+
+    CFunction* Add(CProject& project, const std::string& name, int hardware, int onnios) {
+        auto* f = new CFunction;
+        f->fname = name;
+        f->hardware = hardware;
+        f->onnios = onnios;
+        project.AddFunction(f);
+        return f;
+    }
+
+    // The worked example: fir on a slave of its own, ctl a subsystem running step.
+    CProject& WorkedExample() {
+        Add(*root_, "fir", 1, 1)->subproject = new CProject;
+        CFunction* ctl = Add(*root_, "ctl", 1, 1);
+        ctl->subproject = new CProject;
+        Add(*ctl->subproject, "step", 1, 0);
+        PrepareSubprojects(*root_);
+        for (const char* program : {"src", "fir/src", "ctl/src"}) {
+            std::filesystem::create_directories(root_->c_dir + program);
+        }
+        return *root_;
+    }
+
+    testing::ScratchDirectory tools_;
+    testing::ScratchDirectory scratch_;
+    std::string dir_;
+    std::unique_ptr<CProject> root_;
+    std::string savedPath_;
+    std::string savedSdk_;
+};
+
+TEST_F(ToolStepsTest, CompileScriptBuildsEveryProgramAndFailsWithABuild) {
+    CProject& root = WorkedExample();
+    Tool("nios-build", "echo \"built $* in $PWD\"; [ \"$*\" != '-m16 kestrova.c ctl.c' ]");
+    std::thread user([this] {
+        if (console_.WaitForOutput("Press a key...", 20s)) {
+            console_.Type("\n");
+        }
+    });
+    std::filesystem::create_directories(root.c_dir);
+    const int result = Compile(root);
+    user.join();
+    const std::string c = "'" + dir_.substr(0, dir_.find('\'')) + "'\\''s $HOME/c_dir/";
+    EXPECT_EQ(testing::ReadFile(root.c_dir + "compile_script"),
+              "source \"$NIOSSDK/nios_bash\"\n"
+              "failed=0\n"
+              "cd " + c + "ctl/src'" + " || failed=1\n"
+              "nios-build -m16 kestrova.c 'ctl.c' || failed=1\n"
+              "cd " + c + "fir/src'" + " || failed=1\n"
+              "nios-build -m16 'fir.c' || failed=1\n"
+              "cd " + c + "src'" + " || failed=1\n"
+              "nios-build -m16 kestrova.c 'prog.c' || failed=1\n"
+              "\n"
+              "echo 'Press a key...'\n"
+              "read fin\n"
+              "exit $failed\n");
+    // The subsystem's build failed: so did the compilation, though the script ends on a prompt.
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(PromptTexts().back(), "Error with compilation");
+    EXPECT_EQ(console_.Commands(), std::vector<std::string>{"bash " + root.c_dir + "compile_script"});
+}
+
+TEST_F(ToolStepsTest, CompileSucceedsWhenEveryBuildDoes) {
+    CProject& root = WorkedExample();
+    Tool("nios-build", "true");
+    std::filesystem::create_directories(root.c_dir);
+    std::thread user([this] {
+        if (console_.WaitForOutput("Press a key...", 20s)) {
+            console_.Type("\n");
+        }
+    });
+    EXPECT_EQ(Compile(root), 1);
+    user.join();
+    EXPECT_TRUE(PromptTexts().empty());
+}
+
+TEST_F(ToolStepsTest, CompileScriptThatCannotBeWrittenIsReported) {
+    EXPECT_EQ(Compile(*root_), 0);  // no c_dir
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Can not create compile script"});
+}
+
+TEST_F(ToolStepsTest, FailedSynthesisOffersItsLog) {
+    Tool("spectrum", "echo \"synthesizing $2 in $PWD\"; exit 3");
+    std::filesystem::create_directories(root_->vhdl_dir);
+    const auto before = std::filesystem::current_path();
+    EXPECT_EQ(Synthesize(*root_), 1);
+    WaitForBackgroundCommand();
+    std::filesystem::current_path(before);
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{
+                                 "Synthesize aborted. Would you like to see the .log file?"});
+    EXPECT_NE(console_.Output().find("synthesizing " + root_->vhdl_dir + "system_script.tcl in " +
+                                     root_->vhdl_dir.substr(0, root_->vhdl_dir.size() - 1)),
+              std::string::npos)
+        << console_.Output();
+    EXPECT_NE(LogText().find("Synthesis finished"), std::string::npos);
+}
+
+TEST_F(ToolStepsTest, PlaceAndRouteCopiesEveryHardwareBlocksNetlist) {
+    Add(*root_, "fir", 1, 0);
+    Add(*root_, "ctl", 1, 1)->subproject = new CProject;
+    Add(*root_, "show", 0, 0);
+    std::filesystem::create_directories(root_->quartus_dir);
+    scratch_.Write("it's $HOME/vhdl_dir/system.edf", "system");
+    Tool("quartus_cmd", "echo \"$1 $2 $3 in $PWD\"");
+
+    EXPECT_EQ(PlaceAndRoute(*root_), 0);
+    EXPECT_EQ(PromptTexts().back(),
+              "File " + root_->functions_dir + "fir.edf does not exist. Routing cancelled.");
+    EXPECT_EQ(FailureFlag, 1);
+
+    scratch_.Write("it's $HOME/vhdl_dir/functions_dir/fir.edf", "fir");
+    EXPECT_EQ(PlaceAndRoute(*root_), 1);
+    WaitForBackgroundCommand();
+    EXPECT_EQ(testing::ReadFile(root_->quartus_dir + "fir.edf"), "fir");
+    EXPECT_FALSE(std::filesystem::exists(root_->quartus_dir + "ctl.edf"));
+    const std::string project = root_->quartus_dir + "reference_design_16";
+    EXPECT_EQ(console_.Commands().back(), "quartus_cmd " + project + " -c " + project + ".csf");
+    EXPECT_EQ(PromptTexts().back(), console_.Commands().back() + " is finished");
+}
+
+TEST_F(ToolStepsTest, PlaceAndRouteWhileAToolRunsIsRefused) {
+    std::filesystem::create_directories(root_->quartus_dir);
+    scratch_.Write("it's $HOME/vhdl_dir/system.edf", "system");
+    Tool("busy", "sleep 30");
+    ASSERT_EQ(RunCommand({"busy"}, 0), 1);
+    EXPECT_EQ(PlaceAndRoute(*root_), 0);
+    EXPECT_EQ(PromptTexts().back(), "A command is already running");
+    EXPECT_NE(LogText().find("Placement and Routing aborted by user"), std::string::npos);
+    console_.Close();
+    WaitForBackgroundCommand();
+}
+
+// The board's end of the line: a pseudo-terminal whose other side the link opens.
+class Board {
+  public:
+    Board() {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ::grantpt(master_);
+        ::unlockpt(master_);
+        device_ = ::ptsname(master_);
+        keep_ = ::open(device_.c_str(), O_RDWR | O_NOCTTY);  // the line stays up between files
+        reader_ = std::thread([this] {
+            char buffer[4096];
+            for (;;) {
+                const ssize_t n = ::read(master_, buffer, sizeof buffer);
+                if (n <= 0) {
+                    return;
+                }
+                std::lock_guard lock(mutex_);
+                received_.append(buffer, static_cast<size_t>(n));
+            }
+        });
+    }
+    ~Board() {
+        ::close(keep_);
+        ::close(master_);
+        reader_.join();
+    }
+    const std::string& Device() const { return device_; }
+    std::string Received(size_t expected) {
+        for (int i = 0; i < 1000; ++i) {
+            {
+                std::lock_guard lock(mutex_);
+                if (received_.size() >= expected) {
+                    return received_;
+                }
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        std::lock_guard lock(mutex_);
+        return received_;
+    }
+
+  private:
+    int master_ = -1;
+    int keep_ = -1;
+    std::string device_;
+    std::thread reader_;
+    std::mutex mutex_;
+    std::string received_;
+};
+
+TEST_F(ToolStepsTest, SlaveProgramsGoOutDepthFirstBeforeTheMainProgramRuns) {
+    Add(*root_, "fa", 1, 1)->subproject = new CProject;
+    CFunction* fb = Add(*root_, "fb", 1, 1);
+    fb->subproject = new CProject;
+    Add(*fb->subproject, "fc", 1, 1)->subproject = new CProject;
+    PrepareSubprojects(*root_);
+    scratch_.Write("it's $HOME/c_dir/fa/src/fa.srec", "<fa>");
+    scratch_.Write("it's $HOME/c_dir/fb/fc/src/fc.srec", "<fc>");
+    scratch_.Write("it's $HOME/c_dir/fb/src/fb.srec", "<fb>");
+    Tool("nios-run", "echo \"running $1\"");
+    Board board;
+    SerialLink link;
+    link.Settings().comNumber = board.Device();
+    EXPECT_EQ(ExecuteOnBoard(*root_, link), 1);
+    WaitForBackgroundCommand();
+    EXPECT_EQ(board.Received(12), "<fa><fc><fb>");
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_EQ(console_.Commands(),
+              std::vector<std::string>{"nios-run " + root_->c_dir + "src/prog.srec"});
+}
+
+TEST_F(ToolStepsTest, MissingSlaveProgramStopsTheRunBeforeNiosRun) {
+    Add(*root_, "fa", 1, 1)->subproject = new CProject;
+    Add(*root_, "fb", 1, 1)->subproject = new CProject;
+    Add(*root_, "fd", 1, 1)->subproject = new CProject;
+    PrepareSubprojects(*root_);
+    scratch_.Write("it's $HOME/c_dir/fa/src/fa.srec", "<fa>");
+    scratch_.Write("it's $HOME/c_dir/fd/src/fd.srec", "<fd>");
+    Board board;
+    SerialLink link;
+    link.Settings().comNumber = board.Device();
+    EXPECT_EQ(ExecuteOnBoard(*root_, link), 0);
+    EXPECT_EQ(board.Received(4), "<fa>");
+    EXPECT_TRUE(console_.Commands().empty());
+    EXPECT_EQ(PromptTexts().back(),
+              "File \"" + root_->c_dir + "fb/src/fb.srec\" not open");
+}
+
+}  // namespace
+}  // namespace kestrova
