@@ -4,6 +4,10 @@
 
 #include "batch/arguments.h"
 
+namespace kestrova {
+class CKestrova2Doc;
+}
+
 namespace kestrova::batch {
 
 enum ExitCode {
@@ -20,6 +24,10 @@ int StartSession();
 
 // Reports a command-line error in the usual way and gives kExitUsage.
 int UsageError(const std::string& error);
+
+// After a command's options are taken: takes the one file left, starts the session and opens the
+// file in the document as the desktop program would. kExitOk, or the code to end with.
+int OpenCommandFile(Arguments& arguments, CKestrova2Doc& document);
 
 // [--print] [--save PATH] FILE: open a file through the document, print and save it.
 int RunDocumentCommand(Arguments& arguments);

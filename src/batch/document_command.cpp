@@ -16,16 +16,9 @@ const char* const kDocumentUsage =
 int RunDocumentCommand(Arguments& arguments) {
     const bool print = arguments.TakeFlag("--print");
     const std::optional<std::string> savePath = arguments.TakeValue("--save");
-    const std::optional<std::string> file = arguments.TakeFile();
-    if (!file) {
-        return UsageError(arguments.Error());
-    }
-    if (const int code = StartSession(); code != kExitOk) {
-        return code;
-    }
     CKestrova2Doc document;
-    if (!document.OpenFile(*file)) {
-        return kExitOpenFailed;
+    if (const int code = OpenCommandFile(arguments, document); code != kExitOk) {
+        return code;
     }
     if (print) {
         std::fputs(SystemOutline(document).c_str(), stdout);

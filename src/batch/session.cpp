@@ -2,6 +2,7 @@
 
 #include "batch/command.h"
 #include "core/core.h"
+#include "document/document.h"
 
 namespace kestrova::batch {
 
@@ -10,6 +11,17 @@ int StartSession() {
     Log.SetSink(&logSink);
     Log.Open();
     return CheckInstallation() ? kExitOk : kExitNoInstallation;
+}
+
+int OpenCommandFile(Arguments& arguments, CKestrova2Doc& document) {
+    const std::optional<std::string> file = arguments.TakeFile();
+    if (!file) {
+        return UsageError(arguments.Error());
+    }
+    if (const int code = StartSession(); code != kExitOk) {
+        return code;
+    }
+    return document.OpenFile(*file) ? kExitOk : kExitOpenFailed;
 }
 
 int UsageError(const std::string& error) {

@@ -50,16 +50,9 @@ int RunToolCommand(Arguments& arguments) {
     if (const std::optional<std::string> port = arguments.TakeValue("--port")) {
         link.Settings().comNumber = *port;
     }
-    const std::optional<std::string> file = arguments.TakeFile();
-    if (!file) {
-        return UsageError(arguments.Error());
-    }
-    if (const int code = StartSession(); code != kExitOk) {
-        return code;
-    }
     CKestrova2Doc document;
-    if (!document.OpenFile(*file)) {
-        return kExitOpenFailed;
+    if (const int code = OpenCommandFile(arguments, document); code != kExitOk) {
+        return code;
     }
     for (const ToolStep* step : steps) {
         CProject* root = BeginToolCommand(document);

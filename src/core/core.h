@@ -14,3 +14,4 @@
 #include "core/read_file.h"
 #include "core/status_reporter.h"
 #include "core/trace.h"
+#include "core/write_all.h"

@@ -7,26 +7,14 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "core/write_all.h"
+
 namespace kestrova {
 
 namespace {
 
 // Small pieces arrive one directive at a time; they reach the file in blocks of this size.
 constexpr size_t kFlushSize = 64 * 1024;
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
 
 }  // namespace
 

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "core/write_all.h"
+
 namespace kestrova {
 
 namespace {
@@ -19,18 +21,7 @@ CommandConsole& DefaultConsole() {
 
 std::atomic<CommandConsole*> current{nullptr};
 
-void WriteToStdout(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            return;
-        }
-        bytes.remove_prefix(static_cast<size_t>(put));
-    }
-}
+void WriteToStdout(std::string_view bytes) { WriteAll(STDOUT_FILENO, bytes); }
 
 }  // namespace
 

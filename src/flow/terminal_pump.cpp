@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "core/write_all.h"
+
 namespace kestrova {
 
 namespace {
@@ -19,19 +21,6 @@ using Clock = std::chrono::steady_clock;
 // has been quiet this long, and in any case after the limit.
 constexpr int kQuietMs = 300;
 constexpr std::chrono::seconds kDrainLimit{2};
-
-void WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            return;
-        }
-        bytes.remove_prefix(static_cast<size_t>(put));
-    }
-}
 
 }  // namespace
 
