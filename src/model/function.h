@@ -23,6 +23,12 @@ class CFunction : public CObj {
 
     int Click(int x1, int y1, int x2, int y2) override;
     int HitTest(int x, int y) override;
+    void Draw(DrawingSurface& surface, int mode) override;
+
+    // For a function outside its processor: places its box at (x, y), its parameters to the
+    // right and, for a slave, the hardware blocks it uses below them; returns what all of it
+    // covers.
+    Rect Layout(DrawingSurface& surface, int x, int y);
 
     int Detach();
     int IsSubsystem() const;

@@ -18,6 +18,7 @@ class CLink : public CObj {
 
     int Click(int x1, int y1, int x2, int y2) override;
     int HitTest(int x, int y) override;
+    void Draw(DrawingSurface& surface, int mode) override;
     // Moves the function whose link this is onto the project; only a function's link acts.
     virtual int DropOnProject(CProject* project, int x1, int y1, int x2, int y2);
 

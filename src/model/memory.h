@@ -12,6 +12,9 @@ class CMemory : public CObj {
 
     int Click(int x1, int y1, int x2, int y2) override;
     int HitTest(int x, int y) override;
+    void Draw(DrawingSurface& surface, int mode) override;
+
+    Rect Layout(DrawingSurface& surface, int x, int y);
 
     int shared = 0;
     Rect rect;

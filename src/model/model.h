@@ -1,7 +1,9 @@
 // The partitioning model (projects, functions, parameters, links, the shared memory and the
-// registries of live objects), its project file, and the derivation of a project's directories.
+// registries of live objects), their diagram layout and drawing, its project file, and the
+// derivation of a project's directories.
 #pragma once
 
+#include "model/diagram_style.h"
 #include "model/function.h"
 #include "model/link.h"
 #include "model/list_file.h"

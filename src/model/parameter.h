@@ -15,6 +15,10 @@ class CParameter : public CObj {
 
     int Click(int x1, int y1, int x2, int y2) override;
     int HitTest(int x, int y) override;
+    void Draw(DrawingSurface& surface, int mode) override;
+
+    // Places the name and mode text at (x, y); returns namerect, which covers both.
+    Rect Layout(DrawingSurface& surface, int x, int y);
 
     std::string pname;
     int size = 0;

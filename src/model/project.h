@@ -17,6 +17,11 @@ class CProject : public CObj {
     ObjKind Kind() const override { return ObjKind::kProject; }
 
     int HitTest(int x, int y) override;
+    void Draw(DrawingSurface& surface, int mode) override;
+
+    // Places the box with its top-left corner at (x, y), lists the software functions in it and
+    // returns the box, which reaches 10 above y.
+    Rect Layout(DrawingSurface& surface, int x, int y);
 
     int AddFunction(CFunction* function);
     int RemoveFunction(CFunction* function);

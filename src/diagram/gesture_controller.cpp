@@ -1,0 +1,206 @@
+#include "diagram/gesture_controller.h"
+
+#include <sstream>
+#include <utility>
+
+#include "document/kestrova2_doc.h"
+#include "model/model.h"
+
+namespace kestrova {
+
+namespace {
+
+Point Add(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
+
+Rect Moved(const Rect& rect, int dx, int dy) {
+    return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+}
+
+template <typename T>
+T* As(CObj* object, ObjKind kind) {
+    return object != nullptr && object->IsKindOf(kind) ? static_cast<T*>(object) : nullptr;
+}
+
+}  // namespace
+
+DiagramGestures::DiagramGestures(CKestrova2Doc& document, DiagramGestureHooks hooks)
+    : document_(document), hooks_(std::move(hooks)) {}
+
+CObj* DiagramGestures::ObjectAt(Point diagram) const {
+    if (!document_.project) {
+        return nullptr;
+    }
+    for (CObj* object : ObjectList) {
+        if (object->HitTest(diagram.x, diagram.y) == 1) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+void DiagramGestures::Forget() {
+    RemoveFeedback();
+    pressed_ = nullptr;
+    rightPressed_ = nullptr;
+    buttonDown_ = false;
+}
+
+CFunction* DiagramGestures::PressedFunction() const {
+    return As<CFunction>(pressed_, ObjKind::kFunction);
+}
+
+void DiagramGestures::LeftButtonDown(Point window, Point scroll) {
+    pressPoint_ = Add(window, scroll);
+    // A press whose release never reached us must not leave its rectangle behind.
+    RemoveFeedback();
+    pressed_ = ObjectAt(pressPoint_);
+    buttonDown_ = true;
+    if (PressedFunction() != nullptr) {
+        ShowFeedback(window);
+    }
+}
+
+void DiagramGestures::MouseMove(Point window, Point) {
+    if (!buttonDown_ || PressedFunction() == nullptr) {
+        return;
+    }
+    RemoveFeedback();
+    ShowFeedback(window);
+}
+
+bool DiagramGestures::LeftButtonUp(Point window, Point scroll) {
+    buttonDown_ = false;
+    const Point p = Add(window, scroll);
+    CObj* target = ObjectAt(p);
+    RemoveFeedback();
+    const bool changed = Release(target, p);
+    pressed_ = nullptr;
+    return changed;
+}
+
+bool DiagramGestures::Release(CObj* target, Point p) {
+    CObj* pressed = pressed_;
+    CFunction* function = PressedFunction();
+    if (function != nullptr && target == nullptr) {
+        return Apply([&] { return function->MakeHardware() == 1; });
+    }
+    if (pressed == nullptr || target == nullptr) {
+        return false;
+    }
+    if (target == pressed) {
+        return Apply([&] { return target->Click(pressPoint_.x, pressPoint_.y, p.x, p.y) == 1; });
+    }
+    if (function == nullptr) {
+        return false;
+    }
+    if (auto* onto = As<CFunction>(target, ObjKind::kFunction)) {
+        return Apply([&] {
+            onto->DropOnto(function);
+            return true;
+        });
+    }
+    if (auto* processor = As<CProject>(target, ObjKind::kProject)) {
+        return Apply([&] { return DropOnProcessor(*function, *processor); });
+    }
+    return false;
+}
+
+// The function becomes software of the processor whose box it was dropped on; dropped on the box
+// of the processor that already holds it, a hardware block becomes software again in place.
+bool DiagramGestures::DropOnProcessor(CFunction& function, CProject& target) {
+    if (function.IsSubsystem() || function.subproject == &target) {
+        return false;
+    }
+    delete function.subproject;
+    function.subproject = nullptr;
+    if (function.project != &target) {
+        target.AddFunction(&function);
+    }
+    function.hardware = 0;
+    function.onnios = 0;
+    function.link.visible = 0;
+    for (CParameter* parameter = function.parameters; parameter != nullptr;
+         parameter = parameter->next) {
+        parameter->visible = 0;
+        parameter->link.visible = 0;
+    }
+    return true;
+}
+
+void DiagramGestures::RightButtonDown(Point window, Point scroll) {
+    rightPressPoint_ = Add(window, scroll);
+    rightPressed_ = ObjectAt(rightPressPoint_);
+    buttonDown_ = true;
+}
+
+bool DiagramGestures::RightButtonUp(Point window, Point scroll) {
+    buttonDown_ = false;
+    const Point p = Add(window, scroll);
+    CObj* target = ObjectAt(p);
+    auto* link = As<CLink>(target, ObjKind::kLink);
+    if (!document_.project || link == nullptr || target != rightPressed_) {
+        return false;
+    }
+    return Apply([&] {
+        return link->DropOnProject(document_.project.get(), rightPressPoint_.x, rightPressPoint_.y,
+                                   p.x, p.y) == 1;
+    });
+}
+
+// Several gestures redraw without changing anything (a drop onto a plain hardware block, a
+// hardware block dropped where it already is), and a drop can change the list order alone, which
+// is saved. So the document is modified exactly when what a save would write differs.
+bool DiagramGestures::Apply(const std::function<bool()>& operation) {
+    const std::string before = SavedForm();
+    const bool redraw = operation();
+    const bool changed = SavedForm() != before;
+    if (changed && hooks_.changed) {
+        hooks_.changed();
+    }
+    if (redraw) {
+        Refresh();
+    }
+    return changed;
+}
+
+std::string DiagramGestures::SavedForm() const {
+    std::ostringstream text;
+    if (document_.project) {
+        ListFile().Write(text, *BuildProjectList(*document_.project));
+    }
+    if (document_.memory) {
+        text << "\nshared " << document_.memory->shared;
+    }
+    return text.str();
+}
+
+void DiagramGestures::Refresh() {
+    WindowRedrawn();
+    if (hooks_.refresh) {
+        hooks_.refresh();
+    }
+}
+
+// The function's box follows the mouse: moved by the displacement from the press, in window points.
+void DiagramGestures::ShowFeedback(Point window) {
+    DrawingSurface* surface = hooks_.surface ? hooks_.surface() : nullptr;
+    if (surface == nullptr) {
+        return;
+    }
+    const Rect place =
+        Moved(PressedFunction()->rect, window.x - pressPoint_.x, window.y - pressPoint_.y);
+    surface->InvertRect(place);
+    feedback_ = place;
+}
+
+void DiagramGestures::RemoveFeedback() {
+    if (!feedback_) {
+        return;
+    }
+    if (DrawingSurface* surface = hooks_.surface ? hooks_.surface() : nullptr) {
+        surface->InvertRect(*feedback_);
+    }
+    feedback_.reset();
+}
+
+}  // namespace kestrova

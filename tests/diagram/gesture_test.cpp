@@ -1,0 +1,480 @@
+// The mouse gestures on a small system whose geometry is set by hand as the layout would set it:
+//
+//   root box (50,40)-(150,117): show, calc            memory (20,147)-(70,186)
+//   column x 190: filter  hardware block, parameters a (by value) and b (pointer, by reference)
+//                 ctl     slave running step in its processor box, using the hardware block dsp
+//                 idle    slave with an empty processor box
+//
+// Every gesture runs unscrolled and scrolled; the rows give diagram points.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "diagram/diagram.h"
+#include "document/kestrova2_doc.h"
+#include "model/model.h"
+
+namespace kestrova {
+
+void PrintTo(const Point& point, std::ostream* out) {
+    *out << "(" << point.x << "," << point.y << ")";
+}
+void PrintTo(const Rect& rect, std::ostream* out) {
+    *out << "(" << rect.left << "," << rect.top << ")-(" << rect.right << "," << rect.bottom << ")";
+}
+
+namespace {
+
+// Inversions that have not been undone: a rectangle inverted twice has its pixels back.
+class InvertRecorder : public DrawingSurface {
+  public:
+    Size MeasureText(const std::string&) override { return {}; }
+    void WriteText(Point, const std::string&) override {}
+    void FillRect(const Rect&, Color) override {}
+    void Lines(const std::vector<Point>&, int, Color) override {}
+    void FilledPolygon(const std::vector<Point>&, Color) override {}
+    void InvertRect(const Rect& rect) override {
+        inversions.push_back(rect);
+        const auto key = std::tuple(rect.left, rect.top, rect.right, rect.bottom);
+        if (inverted_.erase(key) == 0) {
+            inverted_.insert({key, rect});
+        }
+    }
+    // A full redraw paints over every inverted pixel.
+    void Repaint() { inverted_.clear(); }
+    bool Restored() const { return inverted_.empty(); }
+
+    std::vector<Rect> inversions;
+
+  private:
+    std::map<std::tuple<int, int, int, int>, Rect> inverted_;
+};
+
+CFunction* AddFunction(CProject& project, const std::string& name, int hardware, Rect rect) {
+    auto* function = new CFunction;
+    function->fname = name;
+    function->hardware = hardware;
+    function->rect = rect;
+    project.AddFunction(function);
+    return function;
+}
+
+void SetLink(CLink& link, Point start, int middlex, Point end) {
+    link.start = start;
+    link.middlex = middlex;
+    link.end = end;
+    link.visible = 1;
+}
+
+CParameter* AddParameter(CFunction& function, const std::string& name, int pointer, Rect namerect,
+                         int modeLeft) {
+    auto* parameter = new CParameter;
+    parameter->pname = name;
+    parameter->asterix = pointer;
+    parameter->byvalue = 1 - pointer;
+    parameter->link.editable = pointer;
+    parameter->link.dir = pointer ? 3 : 1;
+    parameter->pplace = ++function.nbparameter;
+    parameter->namerect = namerect;
+    parameter->moderect = {modeLeft, namerect.top, namerect.right, namerect.bottom};
+    parameter->visible = 1;
+    function.AppendParameter(parameter);
+    return parameter;
+}
+
+CProject* AddSlave(CFunction& function, Rect box) {
+    function.onnios = 1;
+    function.subproject = new CProject;
+    function.subproject->rect = box;
+    return function.subproject;
+}
+
+struct System {
+    System() {
+        document.project = std::make_unique<CProject>();
+        document.memory = std::make_unique<CMemory>();
+        root = document.project.get();
+        root->projname = "root";
+        root->rect = {50, 40, 150, 117};
+        document.memory->rect = {20, 147, 70, 186};
+        show = AddFunction(*root, "show", 0, {50, 63, 150, 80});
+        calc = AddFunction(*root, "calc", 0, {50, 80, 150, 97});
+
+        filter = AddFunction(*root, "filter", 1, {190, 50, 260, 100});
+        SetLink(filter->link, {150, 78}, 170, {190, 75});
+        a = AddParameter(*filter, "a", 0, {310, 50, 360, 66}, 330);
+        SetLink(a->link, {260, 55}, 300, {310, 58});
+        b = AddParameter(*filter, "b", 1, {310, 76, 370, 92}, 330);
+        SetLink(b->link, {260, 95}, 270, {310, 84});
+
+        ctl = AddFunction(*root, "ctl", 1, {190, 110, 260, 190});
+        SetLink(ctl->link, {150, 78}, 170, {190, 150});
+        CProject* sub = AddSlave(*ctl, {190, 150, 260, 187});
+        step = AddFunction(*sub, "step", 0, {190, 160, 260, 177});
+        dsp = AddFunction(*sub, "dsp", 1, {310, 200, 370, 240});
+        SetLink(dsp->link, {225, 190}, 0, {310, 220});
+
+        idle = AddFunction(*root, "idle", 1, {190, 250, 260, 313});
+        SetLink(idle->link, {150, 78}, 170, {190, 281});
+        AddSlave(*idle, {190, 290, 260, 313});
+    }
+
+    CKestrova2Doc document;
+    CProject* root;
+    CFunction* show;
+    CFunction* calc;
+    CFunction* filter;
+    CParameter* a;
+    CParameter* b;
+    CFunction* ctl;
+    CFunction* step;
+    CFunction* dsp;
+    CFunction* idle;
+};
+
+// The placement in one line: "name:hw" a hardware block, "name:nios{...}" a slave and what its
+// processor holds; parameters as name, "&" when by reference, and the direction.
+std::string Describe(const CProject& project);
+
+std::string Describe(const CFunction& function) {
+    std::string text = function.fname;
+    if (function.hardware == 1) {
+        text += function.onnios == 1 ? ":nios" : ":hw";
+    }
+    if (function.subproject != nullptr) {
+        text += Describe(*function.subproject);
+    }
+    if (function.parameters != nullptr) {
+        text += "(";
+        for (const CParameter* p = function.parameters; p != nullptr; p = p->next) {
+            text += p->pname + (p->byvalue ? "" : "&") + std::to_string(p->link.dir) +
+                    (p->next != nullptr ? " " : "");
+        }
+        text += ")";
+    }
+    return text;
+}
+
+std::string Describe(const CProject& project) {
+    std::string text = "{";
+    for (const CFunction* f = project.functions; f != nullptr; f = f->next) {
+        text += Describe(*f) + (f->next != nullptr ? " " : "");
+    }
+    return text + "}";
+}
+
+std::string Describe(const System& system) {
+    return Describe(*system.root) + " memory:" + (system.document.memory->shared ? "yes" : "no");
+}
+
+const std::string kInitial =
+    "{show calc filter:hw(a1 b&3) ctl:nios{step dsp:hw} idle:nios{}} memory:no";
+
+// Diagram points on each object, away from every other one.
+constexpr Point kEmpty{400, 300};
+constexpr Point kShow{100, 70};
+constexpr Point kCalc{100, 90};
+constexpr Point kRootBox{100, 110};
+constexpr Point kFilter{220, 60};
+constexpr Point kCtl{220, 120};
+constexpr Point kCtlBox{220, 155};
+constexpr Point kStep{220, 168};
+constexpr Point kDsp{340, 210};
+constexpr Point kIdle{220, 260};
+constexpr Point kIdleBox{220, 300};
+constexpr Point kMemory{40, 160};
+constexpr Point kModeA{340, 58};
+constexpr Point kModeB{350, 84};
+constexpr Point kLinkA{280, 56};
+constexpr Point kLinkB{290, 86};
+constexpr Point kLinkFilter{180, 75};
+constexpr Point kLinkDsp{280, 220};
+
+enum class Button { kLeft, kRight };
+
+struct Gesture {
+    Button button;
+    Point press;
+    Point release;
+};
+
+struct Case {
+    const char* name;
+    std::vector<Gesture> gestures;
+    std::string placement;  // after the gestures; empty when unchanged
+    int refreshes;
+    bool changed;
+};
+
+const Case kCases[] = {
+    // Left button: drags and drops.
+    {"EmptySpaceReleasedOnFunction", {{Button::kLeft, kEmpty, kShow}}, "", 0, false},
+    {"EmptySpaceReleasedOnEmptySpace", {{Button::kLeft, kEmpty, {420, 330}}}, "", 0, false},
+    {"SoftwareDroppedOnEmptySpaceTurnsHardware",
+     {{Button::kLeft, kShow, kEmpty}},
+     "{show:hw calc filter:hw(a1 b&3) ctl:nios{step dsp:hw} idle:nios{}} memory:no",
+     1,
+     true},
+    {"HardwareDroppedOnEmptySpaceStays", {{Button::kLeft, kFilter, kEmpty}}, "", 1, false},
+    {"HardwareDroppedOnItsProcessorBoxTurnsSoftware",
+     {{Button::kLeft, kFilter, kRootBox}},
+     "{show calc filter(a1 b&3) ctl:nios{step dsp:hw} idle:nios{}} memory:no",
+     1,
+     true},
+    {"SoftwareDroppedOnItsOwnProcessorBox", {{Button::kLeft, kShow, kRootBox}}, "", 1, false},
+    {"DroppedOnPlainHardwareBlockOnlyRedraws", {{Button::kLeft, kShow, kFilter}}, "", 1, false},
+    {"DroppedOnSlaveGoesOntoIt",
+     {{Button::kLeft, kShow, kCtl}},
+     "{calc filter:hw(a1 b&3) ctl:nios{step dsp:hw show:hw} idle:nios{}} memory:no",
+     1,
+     true},
+    {"DroppedOnSoftwareFunctionJoinsItsProcessor",
+     {{Button::kLeft, kFilter, kStep}},
+     "{show calc ctl:nios{step dsp:hw filter(a1 b&3)} idle:nios{}} memory:no",
+     1,
+     true},
+    {"DroppedOnSlaveProcessorBoxBecomesItsSoftware",
+     {{Button::kLeft, kShow, kCtlBox}},
+     "{calc filter:hw(a1 b&3) ctl:nios{step dsp:hw show} idle:nios{}} memory:no",
+     1,
+     true},
+    {"DroppedOnEmptyProcessorBox",
+     {{Button::kLeft, kCalc, kIdleBox}},
+     "{show filter:hw(a1 b&3) ctl:nios{step dsp:hw} idle:nios{calc}} memory:no",
+     1,
+     true},
+    // A slave dropped on the box of the processor it stands for would own its own project.
+    {"EmptySlaveDroppedOnItsOwnProcessorBox", {{Button::kLeft, kIdle, kIdleBox}}, "", 0, false},
+    {"SubsystemDroppedOnProcessorBox", {{Button::kLeft, kCtl, kRootBox}}, "", 0, false},
+    {"SlaveDroppedOnItsHardwareBlock", {{Button::kLeft, kCtl, kDsp}}, "", 1, false},
+    {"SlaveDroppedOnItsSoftware", {{Button::kLeft, kCtl, kStep}}, "", 1, false},
+    {"FunctionDroppedOnItsParameter", {{Button::kLeft, kFilter, kModeA}}, "", 0, false},
+    {"FunctionDroppedOnMemory", {{Button::kLeft, kShow, kMemory}}, "", 0, false},
+    {"ParameterDroppedOnProcessorBox", {{Button::kLeft, kModeB, kRootBox}}, "", 0, false},
+    {"ParameterDroppedOnParameter", {{Button::kLeft, kModeA, kModeB}}, "", 0, false},
+
+    // Left button: press and release on the same object.
+    {"ClickOnSoftwareFunction", {{Button::kLeft, kShow, {60, 75}}}, "", 0, false},
+    {"ClickOnHardwareBlockMakesSlave",
+     {{Button::kLeft, kFilter, {250, 90}}},
+     "{show calc filter:nios{}(a1 b&3) ctl:nios{step dsp:hw} idle:nios{}} memory:no",
+     1,
+     true},
+    {"ClickTwiceOnHardwareBlockGivesItBack",
+     {{Button::kLeft, kFilter, kFilter}, {Button::kLeft, kFilter, kFilter}},
+     "",
+     2,
+     true},
+    {"ClickOnEmptySlaveMakesHardwareBlock",
+     {{Button::kLeft, kIdle, kIdle}},
+     "{show calc filter:hw(a1 b&3) ctl:nios{step dsp:hw} idle:hw} memory:no",
+     1,
+     true},
+    {"ClickOnSlaveThatRunsFunctions", {{Button::kLeft, kCtl, kCtl}}, "", 0, false},
+    {"ClickOnPointerModeBoxSwitchesByValue",
+     {{Button::kLeft, kModeB, kModeB}},
+     "{show calc filter:hw(a1 b3) ctl:nios{step dsp:hw} idle:nios{}} memory:no",
+     1,
+     true},
+    {"ClickOnNonPointerModeBox", {{Button::kLeft, kModeA, kModeA}}, "", 0, false},
+    // The press and the release find the parameter, but only the release is in its mode box.
+    {"PressOnNameReleaseOnModeBox", {{Button::kLeft, {320, 84}, kModeB}}, "", 0, false},
+    {"ClickOnPointerLinkTurnsDirection",
+     {{Button::kLeft, kLinkB, kLinkB}},
+     "{show calc filter:hw(a1 b&1) ctl:nios{step dsp:hw} idle:nios{}} memory:no",
+     1,
+     true},
+    {"ClickOnNonPointerLink", {{Button::kLeft, kLinkA, kLinkA}}, "", 0, false},
+    {"ClickOnFunctionLink", {{Button::kLeft, kLinkFilter, kLinkFilter}}, "", 0, false},
+    {"ClickOnMemorySwitchesSharing",
+     {{Button::kLeft, kMemory, kMemory}},
+     "{show calc filter:hw(a1 b&3) ctl:nios{step dsp:hw} idle:nios{}} memory:yes",
+     1,
+     true},
+    {"ClickOnProcessorBox", {{Button::kLeft, kRootBox, kRootBox}}, "", 0, false},
+
+    // Right button.
+    {"RightClickOnSlaveFunctionLinkMovesItToMain",
+     {{Button::kRight, kLinkDsp, kLinkDsp}},
+     "{show calc filter:hw(a1 b&3) ctl:nios{step} idle:nios{} dsp:hw} memory:no",
+     1,
+     true},
+    // The list order is saved, so moving a main function to the end is a change.
+    {"RightClickOnMainFunctionLinkMovesItLast",
+     {{Button::kRight, kLinkFilter, kLinkFilter}},
+     "{show calc ctl:nios{step dsp:hw} idle:nios{} filter:hw(a1 b&3)} memory:no",
+     1,
+     true},
+    {"RightClickOnParameterLink", {{Button::kRight, kLinkB, kLinkB}}, "", 0, false},
+    {"RightClickOnBox", {{Button::kRight, kFilter, kFilter}}, "", 0, false},
+    {"RightPressAndReleaseOnTwoLinks", {{Button::kRight, kLinkFilter, kLinkDsp}}, "", 0, false},
+    {"RightClickOnEmptySpace", {{Button::kRight, kEmpty, kEmpty}}, "", 0, false},
+    {"RightDragFromBoxToLink", {{Button::kRight, kDsp, kLinkDsp}}, "", 0, false},
+};
+
+Point Minus(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
+
+class GestureFixture : public ::testing::Test {
+  protected:
+    GestureFixture()
+        : gestures_(system_.document, {.refresh =
+                                           [this] {
+                                               ++refreshes_;
+                                               surface_.Repaint();
+                                           },
+                                       .changed = [this] { ++changes_; },
+                                       .surface = [this] { return &surface_; }}) {}
+
+    // Presses, moves halfway and on to the release point, releases.
+    bool Run(const Gesture& gesture, Point scroll) {
+        const Point press = Minus(gesture.press, scroll);
+        const Point release = Minus(gesture.release, scroll);
+        const Point halfway{(press.x + release.x) / 2, (press.y + release.y) / 2};
+        if (gesture.button == Button::kLeft) {
+            gestures_.LeftButtonDown(press, scroll);
+            gestures_.MouseMove(halfway, scroll);
+            gestures_.MouseMove(release, scroll);
+            return gestures_.LeftButtonUp(release, scroll);
+        }
+        gestures_.RightButtonDown(press, scroll);
+        gestures_.MouseMove(release, scroll);
+        return gestures_.RightButtonUp(release, scroll);
+    }
+
+    System system_;
+    InvertRecorder surface_;
+    int refreshes_ = 0;
+    int changes_ = 0;
+    DiagramGestures gestures_;
+};
+
+void PrintTo(const Case& row, std::ostream* out) { *out << row.name; }
+
+class GestureTest : public GestureFixture,
+                    public ::testing::WithParamInterface<std::tuple<Case, Point>> {};
+
+TEST_P(GestureTest, ChangesTheModelAsTheGestureSays) {
+    const auto& [row, scroll] = GetParam();
+    ASSERT_EQ(Describe(system_), kInitial);
+    const bool pressedFunction =
+        row.gestures[0].button == Button::kLeft &&
+        gestures_.ObjectAt(row.gestures[0].press) != nullptr &&
+        gestures_.ObjectAt(row.gestures[0].press)->IsKindOf(ObjKind::kFunction);
+
+    bool reported = false;
+    for (const Gesture& gesture : row.gestures) {
+        reported = Run(gesture, scroll) || reported;
+    }
+
+    EXPECT_EQ(Describe(system_), row.placement.empty() ? kInitial : row.placement);
+    EXPECT_EQ(refreshes_, row.refreshes);
+    EXPECT_EQ(changes_ > 0, row.changed);
+    EXPECT_EQ(reported, row.changed);
+    EXPECT_TRUE(surface_.Restored());
+    // Only a dragged function shows feedback; shown at the press, moved twice, taken off.
+    EXPECT_EQ(surface_.inversions.size(), pressedFunction ? 6U * row.gestures.size() : 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, GestureTest,
+                         ::testing::Combine(::testing::ValuesIn(kCases),
+                                            ::testing::Values(Point{0, 0}, Point{30, 20})),
+                         [](const ::testing::TestParamInfo<GestureTest::ParamType>& info) {
+                             const Point scroll = std::get<1>(info.param);
+                             return std::string(std::get<0>(info.param).name) +
+                                    (scroll.x == 0 && scroll.y == 0 ? "" : "_Scrolled");
+                         });
+
+class GestureFeedbackTest : public GestureFixture, public ::testing::WithParamInterface<Point> {};
+
+// The rectangle covers the function's box where the window shows it, then keeps its offset to
+// the mouse.
+TEST_P(GestureFeedbackTest, FollowsTheMouseFromTheBoxOnTheWindow) {
+    const Point scroll = GetParam();
+    const Rect box = system_.show->rect;
+    auto onWindow = [&](int dx, int dy) {
+        return Rect{box.left - scroll.x + dx, box.top - scroll.y + dy, box.right - scroll.x + dx,
+                    box.bottom - scroll.y + dy};
+    };
+    const Point press = Minus(kShow, scroll);
+    gestures_.LeftButtonDown(press, scroll);
+    gestures_.MouseMove({press.x + 15, press.y + 7}, scroll);
+    gestures_.MouseMove({press.x + 40, press.y - 3}, scroll);
+    EXPECT_FALSE(surface_.Restored());
+    gestures_.LeftButtonUp({press.x + 40, press.y - 3}, scroll);
+
+    const std::vector<Rect> expected = {onWindow(0, 0),  onWindow(0, 0),   onWindow(15, 7),
+                                        onWindow(15, 7), onWindow(40, -3), onWindow(40, -3)};
+    EXPECT_EQ(surface_.inversions, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, GestureFeedbackTest,
+                         ::testing::Values(Point{0, 0}, Point{30, 20}),
+                         [](const ::testing::TestParamInfo<Point>& info) {
+                             const bool scrolled = info.param.x != 0 || info.param.y != 0;
+                             return scrolled ? "Scrolled" : "Unscrolled";
+                         });
+
+using GestureSequenceTest = GestureFixture;
+
+// A right click that redraws in the middle of a drag paints over the feedback: taking it off
+// again at the release would leave an inverted rectangle behind.
+TEST_F(GestureSequenceTest, RedrawDuringDragLeavesNoInvertedRectangle) {
+    gestures_.LeftButtonDown(kShow, {});
+    gestures_.RightButtonDown(kLinkDsp, {});
+    EXPECT_TRUE(gestures_.RightButtonUp(kLinkDsp, {}));
+    gestures_.MouseMove(kEmpty, {});  // no button counts as down any more
+    EXPECT_TRUE(gestures_.LeftButtonUp(kEmpty, {}));
+
+    EXPECT_EQ(surface_.inversions.size(), 1U);
+    EXPECT_TRUE(surface_.Restored());
+    EXPECT_EQ(Describe(system_),
+              "{show:hw calc filter:hw(a1 b&3) ctl:nios{step} idle:nios{} dsp:hw} memory:no");
+}
+
+TEST_F(GestureSequenceTest, WithoutRootProjectNothingIsFound) {
+    system_.document.memory.reset();
+    system_.document.project.reset();
+    gestures_.LeftButtonDown(kShow, {});
+    EXPECT_FALSE(gestures_.LeftButtonUp(kEmpty, {}));
+    gestures_.RightButtonDown(kLinkDsp, {});
+    EXPECT_FALSE(gestures_.RightButtonUp(kLinkDsp, {}));
+    EXPECT_EQ(refreshes_, 0);
+    EXPECT_TRUE(surface_.inversions.empty());
+}
+
+TEST_F(GestureSequenceTest, HardwareDroppedOnProcessorHidesItsLineAndParameters) {
+    gestures_.LeftButtonDown(kFilter, {});
+    gestures_.LeftButtonUp(kRootBox, {});
+    EXPECT_EQ(system_.filter->link.visible, 0);
+    for (const CParameter* p : {system_.a, system_.b}) {
+        EXPECT_EQ(p->visible, 0) << p->pname;
+        EXPECT_EQ(p->link.visible, 0) << p->pname;
+    }
+}
+
+// A slave without functions keeps an empty processor; dropped on the main processor it is plain
+// software again and the empty processor goes.
+TEST_F(GestureSequenceTest, EmptySlaveDroppedOnMainProcessorLosesItsProcessor) {
+    gestures_.LeftButtonDown(kIdle, {});
+    EXPECT_TRUE(gestures_.LeftButtonUp(kRootBox, {}));
+    EXPECT_EQ(system_.idle->subproject, nullptr);
+    EXPECT_EQ(Describe(system_),
+              "{show calc filter:hw(a1 b&3) ctl:nios{step dsp:hw} idle} memory:no");
+}
+
+// The pressed object is forgotten at the release: a later release alone does nothing.
+TEST_F(GestureSequenceTest, ReleaseWithoutPressDoesNothing) {
+    gestures_.LeftButtonDown(kShow, {});
+    gestures_.LeftButtonUp(kShow, {});
+    EXPECT_FALSE(gestures_.LeftButtonUp(kEmpty, {}));
+    EXPECT_EQ(Describe(system_), kInitial);
+    EXPECT_EQ(refreshes_, 0);
+}
+
+}  // namespace
+}  // namespace kestrova
