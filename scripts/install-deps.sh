@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   flex bison
   ghdl yosys tcl srecord binutils python3
+  qt6-base-dev fonts-dejavu-core fontconfig
 )
 
 missing=()

@@ -25,11 +25,13 @@ void CKestrova2Doc::DeleteContents() {
 
 int CKestrova2Doc::OnNewDocument() {
     pathName_.clear();
+    modified_ = false;
     return 1;
 }
 
 int CKestrova2Doc::OnOpenDocument(const std::string& path) {
     DeleteContents();
+    modified_ = false;
     project = std::make_unique<CProject>();
     memory = std::make_unique<CMemory>();
     program = std::make_unique<CProgram>();
@@ -124,11 +126,13 @@ int CKestrova2Doc::OnSaveDocument(const std::string& path) {
     if (fromCSource) {
         SetPathName(MakeAbsolute(target));
     }
+    modified_ = false;
     return 1;
 }
 
 void CKestrova2Doc::OnCloseDocument() {
     DeleteContents();
+    modified_ = false;
     state_ = DocumentState::kClosed;
 }
 

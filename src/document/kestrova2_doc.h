@@ -45,6 +45,11 @@ class CKestrova2Doc {
     std::string Title() const;
     DocumentState State() const { return state_; }
 
+    // Whether the model has changed since it was last opened, saved or made new; the diagram and
+    // the commands that change the model set it, so that nothing is closed without asking.
+    void SetModified(bool modified) { modified_ = modified; }
+    bool IsModified() const { return modified_; }
+
     // Called with every path that joins the recent-file list.
     std::function<void(const std::string&)> onRecentFile;
 
@@ -60,6 +65,7 @@ class CKestrova2Doc {
 
     std::string pathName_;
     DocumentState state_ = DocumentState::kEmpty;
+    bool modified_ = false;
 };
 
 }  // namespace kestrova

@@ -1,0 +1,496 @@
+#include "gui/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSettings>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "document/document.h"
+#include "flow/flow.h"
+#include "generate/generate.h"
+#include "gui/commands.h"
+#include "gui/diagram_view.h"
+#include "gui/log_pane.h"
+#include "gui/serial_settings_dialog.h"
+#include "gui/toolbar_icons.h"
+#include "serial/serial.h"
+
+namespace kestrova {
+namespace {
+
+const QString kApplicationTitle = QStringLiteral("Kestrova2");
+const QString kSettingsOrganisation = QStringLiteral("Local AppWizard-Generated Applications");
+const QString kFileFilter = QStringLiteral("Kestrova Project (*.kpr);;All Files (*)");
+
+QSettings Settings() { return QSettings(kSettingsOrganisation, kApplicationTitle); }
+
+struct MenuRow {
+    const char* title;
+    std::vector<int> commands;
+};
+
+const MenuRow kMenus[] = {
+    {"&File", {command::kOpen, command::kSave, command::kSaveAs, command::kReload,
+               command::kSeparator, command::kRecentFile, command::kSeparator, command::kExit}},
+    {"&Tools", {command::kGenerateVhdl, command::kGenerateC, command::kCompileC,
+                command::kSynthesize, command::kPlaceAndRoute, command::kRun}},
+    {"&COM", {command::kConnect, command::kDisconnect, command::kComSettings}},
+    {"&View", {command::kViewToolbar, command::kViewStatusBar}},
+    {"&Help", {command::kAbout}},
+};
+
+const int kToolBar[] = {command::kOpen,          command::kSave,       command::kReload,
+                        command::kSeparator,     command::kGenerateVhdl, command::kGenerateC,
+                        command::kCompileC,      command::kSynthesize, command::kPlaceAndRoute,
+                        command::kExecute,       command::kSeparator,  command::kAbout};
+
+// The About box, laid out in dialog units of its 8-point font as it always was.
+class AboutBox : public QDialog {
+  public:
+    explicit AboutBox(QWidget* parent) : QDialog(parent) {
+        setWindowTitle(QStringLiteral("About Kestrova2"));
+        const QFontMetrics metrics(font());
+        const double unitX = metrics.averageCharWidth() / 4.0;
+        const double unitY = metrics.height() / 8.0;
+        const auto place = [&](QWidget* widget, int x, int y, int w, int h) {
+            widget->setGeometry(int(x * unitX), int(y * unitY), int(w * unitX), int(h * unitY));
+        };
+        auto* icon = new QLabel(this);
+        icon->setPixmap(DrawApplicationIcon().pixmap(32, 32));
+        place(icon, 11, 17, 21, 20);
+        auto* text = new QLabel(QStringLiteral("Kestrova Version 2.0"), this);
+        text->setObjectName(QStringLiteral("aboutText"));
+        place(text, 40, 10, 119, 8);
+        auto* ok = new QPushButton(QStringLiteral("OK"), this);
+        ok->setDefault(true);
+        place(ok, 178, 7, 50, 14);
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+        setFixedSize(int(235 * unitX), int(98 * unitY));
+    }
+};
+
+}  // namespace
+
+struct MainWindow::CommandRow {
+    int id;
+    const char* text;
+    const char* shortcuts;  // ";" between several
+    const char* prompt;     // status text "\n" tooltip
+    ToolbarIcon icon;
+    void (MainWindow::*handler)();  // none: nothing handles the command, it stays disabled
+};
+
+const MainWindow::CommandRow MainWindow::kCommands[] = {
+    {command::kNew, "&New", "Ctrl+N", "Create a new document\nNew", ToolbarIcon::kNone,
+     &MainWindow::OnNew},
+    {command::kOpen, "&Open...", "Ctrl+O", "Open an existing document\nOpen", ToolbarIcon::kOpen,
+     &MainWindow::OnOpen},
+    {command::kSave, "&Save", "Ctrl+S", "Save the active document\nSave", ToolbarIcon::kSave,
+     &MainWindow::OnSave},
+    {command::kSaveAs, "Save &As...", "", "Save the active document with a new name\nSave As",
+     ToolbarIcon::kNone, &MainWindow::OnSaveAs},
+    {command::kReload, "Reload...", "", "Reload File\nReload File", ToolbarIcon::kReload,
+     &MainWindow::OnReload},
+    {command::kExit, "E&xit", "", "Quit the application; prompts to save documents\nExit",
+     ToolbarIcon::kNone, &MainWindow::OnExit},
+    {command::kGenerateVhdl, "Generate &VHDL", "", "Generate VHDL Files\nGenerate VHDL Files",
+     ToolbarIcon::kVhdl, &MainWindow::OnGenerateVhdl},
+    {command::kGenerateC, "&Generate C", "", "Generate C Files\nGenerate C Files", ToolbarIcon::kC,
+     &MainWindow::OnGenerateC},
+    {command::kCompileC, "&Compile C", "", "Compile C Code\nCompile C Code", ToolbarIcon::kCompile,
+     &MainWindow::OnCompileC},
+    {command::kSynthesize, "&Synthesize", "", "Synthesize\nSynthesize", ToolbarIcon::kSynthesize,
+     &MainWindow::OnSynthesize},
+    {command::kPlaceAndRoute, "&Place and Route", "", "Place and Route\nPlace and Route",
+     ToolbarIcon::kPlaceAndRoute, &MainWindow::OnPlaceAndRoute},
+    {command::kRun, "&Run", "", "Execute Program on Board\nExecute the C Program on Board",
+     ToolbarIcon::kExecute, &MainWindow::OnExecute},
+    {command::kExecute, "Execute", "", "Execute on Board\nExecute", ToolbarIcon::kExecute,
+     &MainWindow::OnExecute},
+    {command::kConnect, "&Connect", "", "Connect COM\nConnect COM", ToolbarIcon::kNone,
+     &MainWindow::OnConnect},
+    {command::kDisconnect, "&Disconnect", "", "Disconnect COM\nDisconnect COM", ToolbarIcon::kNone,
+     &MainWindow::OnDisconnect},
+    // The tooltip's spelling is the one users have always seen.
+    {command::kComSettings, "COM &Settings...", "", "Modify COM Settings\nModifiy COM Settings",
+     ToolbarIcon::kNone, &MainWindow::OnComSettings},
+    {command::kViewToolbar, "&Toolbar", "", "Show or hide the toolbar\nToggle ToolBar",
+     ToolbarIcon::kNone, nullptr},
+    {command::kViewStatusBar, "&Status Bar", "", "Show or hide the status bar\nToggle StatusBar",
+     ToolbarIcon::kNone, nullptr},
+    {command::kAbout, "&About Kestrova2...", "",
+     "Display program information, version number and copyright\nAbout", ToolbarIcon::kAbout,
+     &MainWindow::OnAbout},
+    {command::kPrint, "&Print...", "Ctrl+P", "Print the active document\nPrint",
+     ToolbarIcon::kNone, &MainWindow::OnPrint},
+    {command::kPrintDirect, "Quick Print", "",
+     "Print the active document using current options\nQuick Print", ToolbarIcon::kNone,
+     &MainWindow::OnPrintDirect},
+    {command::kPrintPreview, "Print Pre&view", "", "Display full pages\nPrint Preview",
+     ToolbarIcon::kNone, &MainWindow::OnPrintPreview},
+    {command::kUndo, "&Undo", "Ctrl+Z;Alt+Backspace", "Undo the last action\nUndo",
+     ToolbarIcon::kNone, nullptr},
+    {command::kCut, "Cu&t", "Ctrl+X;Shift+Del", "Cut the selection and put it on the Clipboard\nCut",
+     ToolbarIcon::kNone, nullptr},
+    {command::kCopy, "&Copy", "Ctrl+C;Ctrl+Ins",
+     "Copy the selection and put it on the Clipboard\nCopy", ToolbarIcon::kNone, nullptr},
+    {command::kPaste, "&Paste", "Ctrl+V;Shift+Ins", "Insert Clipboard contents\nPaste",
+     ToolbarIcon::kNone, nullptr},
+    {command::kNextPane, "Next Pane", "F6", "Switch to the next window pane\nNext Pane",
+     ToolbarIcon::kNone, &MainWindow::OnNextPane},
+    {command::kPreviousPane, "Previous Pane", "Shift+F6",
+     "Switch back to the previous window pane\nPrevious Pane", ToolbarIcon::kNone,
+     &MainWindow::OnPreviousPane},
+};
+
+MainWindow::MainWindow(CKestrova2Doc& document, SerialLink& link, LogPane* logPane,
+                       QWidget* parent)
+    : QMainWindow(parent),
+      document_(document),
+      link_(link),
+      logPane_(logPane),
+      view_(new DiagramView(document, this)) {
+    setWindowIcon(DrawApplicationIcon());
+    setCentralWidget(view_);
+    logPane_->setParent(this);
+    addDockWidget(Qt::BottomDockWidgetArea, logPane_);
+    askSaveChanges_ = [this] {
+        return QMessageBox::question(this, kApplicationTitle, tr("Save changes?"),
+                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                     QMessageBox::Yes);
+    };
+    askSaveAs_ = [this](const QString& proposed) {
+        QFileDialog dialog(this, tr("Save As"), proposed, kFileFilter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("kpr"));
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    };
+    comSettings_ = [this] {
+        SerialSettingsDialog dialog(link_, this);
+        dialog.exec();
+    };
+    BuildActions();
+    BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+    LoadRecentFiles();
+    document_.onRecentFile = [this](const std::string& path) { AddRecentFile(path); };
+    connect(view_, &DiagramView::modelChanged, this, &MainWindow::UpdateTitle);
+    resize(800, 600);
+    resizeDocks({logPane_}, {150}, Qt::Vertical);
+    UpdateTitle();
+    view_->InitialUpdate();
+}
+
+MainWindow::~MainWindow() { document_.onRecentFile = nullptr; }
+
+QAction* MainWindow::Action(int command) const {
+    const auto found = actions_.find(command);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+void MainWindow::BuildActions() {
+    for (const CommandRow& row : kCommands) {
+        const QString prompt = QString::fromUtf8(row.prompt);
+        auto* action = new QAction(DrawToolbarIcon(row.icon), QString::fromUtf8(row.text), this);
+        action->setObjectName(QStringLiteral("command%1").arg(row.id));
+        action->setData(row.id);
+        action->setStatusTip(prompt.section(QLatin1Char('\n'), 0, 0));
+        action->setToolTip(prompt.section(QLatin1Char('\n'), 1));
+        QList<QKeySequence> shortcuts;
+        for (const QString& keys : QString::fromUtf8(row.shortcuts).split(';', Qt::SkipEmptyParts)) {
+            shortcuts << QKeySequence(keys);
+        }
+        action->setShortcuts(shortcuts);
+        if (row.handler != nullptr) {
+            connect(action, &QAction::triggered, this, row.handler);
+        } else {
+            action->setEnabled(false);
+        }
+        addAction(action);  // shortcuts of commands without a menu item work too
+        actions_[row.id] = action;
+    }
+}
+
+void MainWindow::BuildMenus() {
+    for (const MenuRow& row : kMenus) {
+        QMenu* menu = menuBar()->addMenu(tr(row.title));
+        for (int id : row.commands) {
+            if (id == command::kSeparator) {
+                menu->addSeparator();
+            } else if (id == command::kRecentFile) {
+                fileMenu_ = menu;
+                recentPlaceholder_ = menu->addAction(tr("Recent File"));
+                recentPlaceholder_->setEnabled(false);
+                for (int i = 0; i < command::kRecentFileCount; ++i) {
+                    auto* action = menu->addAction(QString());
+                    action->setData(command::kRecentFile + i);
+                    action->setStatusTip(tr("Open this document"));
+                    connect(action, &QAction::triggered, this,
+                            [this, i] { OpenDocumentFile(recentFiles_.value(i)); });
+                    actions_[command::kRecentFile + i] = action;
+                    recentActions_ << action;
+                }
+            } else {
+                menu->addAction(Action(id));
+            }
+        }
+    }
+}
+
+void MainWindow::BuildToolBar() {
+    toolBar_ = addToolBar(tr("Toolbar"));
+    toolBar_->setObjectName(QStringLiteral("toolBar"));
+    toolBar_->setIconSize(QSize(16, 15));
+    toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
+    for (int id : kToolBar) {
+        if (id == command::kSeparator) {
+            toolBar_->addSeparator();
+        } else {
+            toolBar_->addAction(Action(id));
+        }
+    }
+    QAction* toggle = Action(command::kViewToolbar);
+    toggle->setCheckable(true);
+    toggle->setChecked(true);
+    toggle->setEnabled(true);
+    connect(toggle, &QAction::toggled, toolBar_, &QToolBar::setVisible);
+    connect(toolBar_, &QToolBar::visibilityChanged, toggle, &QAction::setChecked);
+}
+
+void MainWindow::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    auto* message = new QLabel(tr("Ready"));
+    message->setObjectName(QStringLiteral("messagePane"));
+    bar->addWidget(message, 1);
+    // The lock keys' states cannot be read portably, so the indicators stay in their off look.
+    for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
+        auto* pane = new QLabel(QString::fromLatin1(indicator));
+        pane->setObjectName(QStringLiteral("indicator%1").arg(indicator));
+        pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        pane->setEnabled(false);
+        bar->addPermanentWidget(pane);
+    }
+    QAction* toggle = Action(command::kViewStatusBar);
+    toggle->setCheckable(true);
+    toggle->setChecked(true);
+    toggle->setEnabled(true);
+    connect(toggle, &QAction::toggled, bar, &QStatusBar::setVisible);
+}
+
+void MainWindow::UpdateTitle() {
+    setWindowTitle(QString::fromStdString(document_.Title()) + QStringLiteral("[*] - ") +
+                   kApplicationTitle);
+    setWindowModified(document_.IsModified());
+}
+
+void MainWindow::LoadRecentFiles() {
+    QSettings settings = Settings();
+    settings.beginGroup(QStringLiteral("Recent File List"));
+    for (int i = 1; i <= command::kRecentFileCount; ++i) {
+        const QString path = settings.value(QStringLiteral("File%1").arg(i)).toString();
+        if (!path.isEmpty()) {
+            recentFiles_ << path;
+        }
+    }
+    UpdateRecentMenu();
+}
+
+void MainWindow::AddRecentFile(const std::string& path) {
+    const QString file = QString::fromStdString(path);
+    recentFiles_.removeAll(file);
+    recentFiles_.prepend(file);
+    while (recentFiles_.size() > command::kRecentFileCount) {
+        recentFiles_.removeLast();
+    }
+    QSettings settings = Settings();
+    settings.beginGroup(QStringLiteral("Recent File List"));
+    for (int i = 0; i < command::kRecentFileCount; ++i) {
+        const QString key = QStringLiteral("File%1").arg(i + 1);
+        if (i < recentFiles_.size()) {
+            settings.setValue(key, recentFiles_[i]);
+        } else {
+            settings.remove(key);
+        }
+    }
+    UpdateRecentMenu();
+}
+
+void MainWindow::UpdateRecentMenu() {
+    recentPlaceholder_->setVisible(recentFiles_.isEmpty());
+    for (int i = 0; i < recentActions_.size(); ++i) {
+        QAction* action = recentActions_[i];
+        action->setVisible(i < recentFiles_.size());
+        if (i < recentFiles_.size()) {
+            // "&&" keeps an ampersand of the path from becoming a mnemonic.
+            QString shown = recentFiles_[i];
+            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(shown.replace('&', "&&")));
+        }
+    }
+}
+
+bool MainWindow::SaveModified() {
+    if (!document_.IsModified()) {
+        return true;
+    }
+    switch (askSaveChanges_()) {
+        case QMessageBox::Yes:
+            return DoSave();
+        case QMessageBox::No:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool MainWindow::DoSave() {
+    if (document_.PathName().empty()) {
+        return DoSaveAs();
+    }
+    const bool saved = document_.SaveAs(document_.PathName()) == 1;
+    UpdateTitle();
+    return saved;
+}
+
+bool MainWindow::DoSaveAs() {
+    const QString proposed = document_.PathName().empty()
+                                 ? QString::fromStdString(document_.Title())
+                                 : QString::fromStdString(document_.PathName());
+    const QString path = askSaveAs_(proposed);
+    if (path.isEmpty()) {
+        return false;
+    }
+    const bool saved = document_.SaveAs(path.toStdString()) == 1;
+    UpdateTitle();
+    return saved;
+}
+
+bool MainWindow::OpenDocumentFile(const QString& path) {
+    if (path.isEmpty() || !SaveModified()) {
+        return false;
+    }
+    view_->ForgetGesture();
+    const bool opened = document_.OpenFile(path.toStdString()) == 1;
+    UpdateTitle();
+    view_->InitialUpdate();
+    return opened;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (SaveModified()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void MainWindow::OnNew() {
+    if (!SaveModified()) {
+        return;
+    }
+    document_.OnNewDocument();
+    UpdateTitle();
+    view_->InitialUpdate();
+}
+
+void MainWindow::OnOpen() {
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open"), QString(), kFileFilter);
+    OpenDocumentFile(path);
+}
+
+void MainWindow::OnSave() { DoSave(); }
+
+void MainWindow::OnSaveAs() { DoSaveAs(); }
+
+// A revert to the file's state: no question, and the name and recent files stay as they are.
+void MainWindow::OnReload() {
+    view_->ForgetGesture();
+    document_.Reload();
+    UpdateTitle();
+    view_->Refresh();
+}
+
+void MainWindow::OnExit() { close(); }
+
+void MainWindow::RunTool(const std::function<int(CProject&)>& action) {
+    if (CProject* root = BeginToolCommand(document_)) {
+        action(*root);
+    }
+}
+
+void MainWindow::OnGenerateVhdl() { RunTool(GenerateVhdl); }
+void MainWindow::OnGenerateC() { RunTool(GenerateC); }
+void MainWindow::OnCompileC() { RunTool(Compile); }
+void MainWindow::OnSynthesize() { RunTool(Synthesize); }
+void MainWindow::OnPlaceAndRoute() { RunTool(PlaceAndRoute); }
+void MainWindow::OnExecute() {
+    RunTool([this](CProject& root) { return ExecuteOnBoard(root, link_); });
+}
+
+void MainWindow::OnConnect() { link_.OpenPort(); }
+void MainWindow::OnDisconnect() { link_.ClosePort(); }
+void MainWindow::OnComSettings() { comSettings_(); }
+
+void MainWindow::OnAbout() {
+    AboutBox box(this);
+    box.exec();
+}
+
+// The diagram goes to paper at the size it has on the screen: one unit per screen pixel, with the
+// view's font fixed in pixels so that the scaling takes the text along.
+void MainWindow::PrintOn(QPrinter* printer) {
+    QPainter painter(printer);
+    QFont font = view_->font();
+    font.setPixelSize(QFontInfo(view_->font()).pixelSize());
+    painter.setFont(font);
+    const double scale = double(printer->logicalDpiX()) / view_->logicalDpiX();
+    painter.scale(scale, scale);
+    view_->PaintOn(painter);
+}
+
+void MainWindow::OnPrint() {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        PrintOn(&printer);
+    }
+}
+
+void MainWindow::OnPrintDirect() {
+    QPrinter printer;
+    PrintOn(&printer);
+}
+
+// The settings keep how many pages the preview showed at once, and nothing else of it.
+void MainWindow::OnPrintPreview() {
+    QPrinter printer;
+    QPrintPreviewDialog dialog(&printer, this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, &MainWindow::PrintOn);
+    QPrintPreviewWidget* preview = dialog.findChild<QPrintPreviewWidget*>();
+    QSettings settings = Settings();
+    const QString key = QStringLiteral("Settings/PreviewPages");
+    if (preview != nullptr && settings.value(key, 1).toInt() == 2) {
+        preview->setViewMode(QPrintPreviewWidget::FacingPagesView);
+    }
+    dialog.exec();
+    if (preview != nullptr) {
+        settings.setValue(key, preview->viewMode() == QPrintPreviewWidget::FacingPagesView ? 2 : 1);
+    }
+}
+
+void MainWindow::OnNextPane() { focusNextPrevChild(true); }
+void MainWindow::OnPreviousPane() { focusNextPrevChild(false); }
+
+}  // namespace kestrova

@@ -1,0 +1,114 @@
+// The main window: menus, toolbar and status bar built from the command table, the diagram view,
+// the log pane, and the handlers, each of which hands its work to the library. The document's
+// modified flag shows in the title and is asked about before anything would discard it.
+#pragma once
+
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QStringList>
+#include <functional>
+#include <map>
+
+class QLabel;
+class QMenu;
+class QPrinter;
+class QToolBar;
+
+namespace kestrova {
+
+class CKestrova2Doc;
+class CProject;
+class DiagramView;
+class LogPane;
+class SerialLink;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    // The log pane is made before the document so that the document's log opens onto it; the
+    // window takes it over.
+    MainWindow(CKestrova2Doc& document, SerialLink& link, LogPane* logPane,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Opens a file as the Open command does once its name is known; asks to save first.
+    bool OpenDocumentFile(const QString& path);
+
+    QAction* Action(int command) const;
+    QToolBar* ToolBar() const { return toolBar_; }
+    DiagramView* View() const { return view_; }
+    LogPane* Log() const { return logPane_; }
+    QStringList RecentFiles() const { return recentFiles_; }
+
+    // How "Save changes?" is answered (Yes, No or Cancel); a message box unless replaced.
+    using SaveChangesQuestion = std::function<QMessageBox::StandardButton()>;
+    void SetSaveChangesQuestion(SaveChangesQuestion question) { askSaveChanges_ = std::move(question); }
+    // How a file name is chosen for Save As; a file dialog unless replaced. Empty means cancelled.
+    using SaveAsQuestion = std::function<QString(const QString& proposed)>;
+    void SetSaveAsQuestion(SaveAsQuestion question) { askSaveAs_ = std::move(question); }
+    // What COM Settings... opens: the serial settings dialog unless replaced.
+    void SetComSettingsHandler(std::function<void()> handler) { comSettings_ = std::move(handler); }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    struct CommandRow;
+    static const CommandRow kCommands[];
+
+    void BuildActions();
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildStatusBar();
+    void UpdateTitle();
+    void LoadRecentFiles();
+    void AddRecentFile(const std::string& path);
+    void UpdateRecentMenu();
+
+    // Asks "Save changes?" when the document is modified; false when the user cancelled or the
+    // save failed, so that what asked must not go on.
+    bool SaveModified();
+    bool DoSave();
+    bool DoSaveAs();
+
+    void OnNew();
+    void OnOpen();
+    void OnSave();
+    void OnSaveAs();
+    void OnReload();
+    void OnExit();
+    void OnGenerateVhdl();
+    void OnGenerateC();
+    void OnCompileC();
+    void OnSynthesize();
+    void OnPlaceAndRoute();
+    void OnExecute();
+    void OnConnect();
+    void OnDisconnect();
+    void OnComSettings();
+    void OnAbout();
+    void OnPrint();
+    void OnPrintDirect();
+    void OnPrintPreview();
+    void OnNextPane();
+    void OnPreviousPane();
+    void RunTool(const std::function<int(CProject&)>& action);
+    void PrintOn(QPrinter* printer);
+
+    CKestrova2Doc& document_;
+    SerialLink& link_;
+    LogPane* logPane_;
+    DiagramView* view_;
+    QToolBar* toolBar_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    std::map<int, QAction*> actions_;
+    QAction* recentPlaceholder_ = nullptr;
+    QList<QAction*> recentActions_;
+    QStringList recentFiles_;
+    SaveChangesQuestion askSaveChanges_;
+    SaveAsQuestion askSaveAs_;
+    std::function<void()> comSettings_;
+};
+
+}  // namespace kestrova

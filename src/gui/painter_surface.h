@@ -1,0 +1,26 @@
+// The library's drawing surface on a QPainter: the window's image, a printer page, a test image.
+#pragma once
+
+#include <QPainter>
+
+#include "core/drawing_surface.h"
+
+namespace kestrova {
+
+class PainterSurface : public DrawingSurface {
+  public:
+    // The painter must outlive the surface; its font is the one measured and written.
+    explicit PainterSurface(QPainter& painter) : painter_(painter) {}
+
+    Size MeasureText(const std::string& text) override;
+    void WriteText(Point at, const std::string& text) override;
+    void FillRect(const Rect& rect, Color color) override;
+    void Lines(const std::vector<Point>& points, int penWidth, Color color) override;
+    void FilledPolygon(const std::vector<Point>& points, Color fill) override;
+    void InvertRect(const Rect& rect) override;
+
+  private:
+    QPainter& painter_;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,398 @@
+// The main window against its tables (menus, toolbar, shortcuts, status texts and tooltips), the
+// tool commands without a project, the modified marker with the "Save changes?" question, and
+// Reload. Prompts are recorded; no modal box is ever shown.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <filesystem>
+#include <memory>
+
+#include "core/core.h"
+#include "document/document.h"
+#include "gui/commands.h"
+#include "gui/diagram_view.h"
+#include "gui/log_pane.h"
+#include "gui/main_window.h"
+#include "model/model.h"
+#include "serial/serial.h"
+
+using namespace kestrova;
+
+namespace {
+
+QString Source(const char* path) { return QStringLiteral(KESTROVA_SOURCE_DIR "/") + path; }
+
+QStringList MenuTexts(const QMenu* menu) {
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+        if (action->isSeparator()) {
+            texts << QStringLiteral("-");
+        } else if (action->isVisible()) {
+            texts << action->text();
+        }
+    }
+    return texts;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void menus_data();
+    void menus();
+    void toolBarOrder();
+    void commandTexts_data();
+    void commandTexts();
+    void shortcuts_data();
+    void shortcuts();
+    void statusBarPanes();
+    void viewToggles();
+    void toolCommandsWithoutProject();
+    void changeMarksTheTitle();
+    void saveChangesQuestion_data();
+    void saveChangesQuestion();
+    void reloadRevertsWithoutAsking();
+    void recentFilesAreKept();
+
+  private:
+    QString CopyDemo();
+    void ClickMemory();
+
+    std::unique_ptr<QTemporaryDir> scratch_;
+    RecordingPrompts prompts_;
+    std::unique_ptr<CKestrova2Doc> document_;
+    std::unique_ptr<SerialLink> link_;
+    std::unique_ptr<MainWindow> window_;
+    int questions_ = 0;
+    QMessageBox::StandardButton answer_ = QMessageBox::Cancel;
+};
+
+void MainWindowTest::init() {
+    scratch_ = std::make_unique<QTemporaryDir>();
+    // A save prepares the project's directories from the repository's installation.
+    FilesDir = Source("installation/files/").toStdString();
+    prompts_.Clear();
+    SetPrompts(&prompts_);
+    auto* pane = new LogPane;
+    Log.Reset();
+    Log.SetSink(pane);
+    document_ = std::make_unique<CKestrova2Doc>();
+    link_ = std::make_unique<SerialLink>();
+    window_ = std::make_unique<MainWindow>(*document_, *link_, pane);
+    questions_ = 0;
+    window_->SetSaveChangesQuestion([this] {
+        ++questions_;
+        return answer_;
+    });
+    window_->SetSaveAsQuestion([this](const QString&) { return scratch_->filePath("saved.kpr"); });
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void MainWindowTest::cleanup() {
+    window_.reset();
+    Log.Reset();
+    link_.reset();
+    document_.reset();
+    SetPrompts(nullptr);
+}
+
+QString MainWindowTest::CopyDemo() {
+    for (const char* name : {"demo.kpr", "demo.c"}) {
+        QFile::copy(Source("examples/demo/") + name, scratch_->filePath(name));
+    }
+    return scratch_->filePath("demo.kpr");
+}
+
+// Pressing and releasing on the shared-memory box switches it: a change a save would write.
+void MainWindowTest::ClickMemory() {
+    QVERIFY(document_->memory);
+    const Rect box = document_->memory->rect;
+    const Point scroll = window_->View()->ScrollPosition();
+    const QPoint at((box.left + box.right) / 2 - scroll.x, (box.top + box.bottom) / 2 - scroll.y);
+    QWidget* viewport = window_->View()->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void MainWindowTest::menus_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("file") << "&File"
+                          << QStringList{"&Open...", "&Save", "Save &As...", "Reload...", "-",
+                                         "Recent File", "-", "E&xit"};
+    QTest::newRow("tools") << "&Tools"
+                           << QStringList{"Generate &VHDL", "&Generate C", "&Compile C",
+                                          "&Synthesize", "&Place and Route", "&Run"};
+    QTest::newRow("com") << "&COM" << QStringList{"&Connect", "&Disconnect", "COM &Settings..."};
+    QTest::newRow("view") << "&View" << QStringList{"&Toolbar", "&Status Bar"};
+    QTest::newRow("help") << "&Help" << QStringList{"&About Kestrova2..."};
+}
+
+void MainWindowTest::menus() {
+    QFETCH(QString, title);
+    QFETCH(QStringList, items);
+    const QList<QAction*> menus = window_->menuBar()->actions();
+    const QStringList order{"&File", "&Tools", "&COM", "&View", "&Help"};
+    QCOMPARE(menus.size(), order.size());
+    const int index = order.indexOf(title);
+    QCOMPARE(menus[index]->text(), title);
+    QCOMPARE(MenuTexts(menus[index]->menu()), items);
+}
+
+void MainWindowTest::toolBarOrder() {
+    QList<int> ids;
+    for (const QAction* action : window_->ToolBar()->actions()) {
+        ids << (action->isSeparator() ? command::kSeparator : action->data().toInt());
+    }
+    const QList<int> expected{command::kOpen,        command::kSave,       command::kReload,
+                              command::kSeparator,   command::kGenerateVhdl, command::kGenerateC,
+                              command::kCompileC,    command::kSynthesize, command::kPlaceAndRoute,
+                              command::kExecute,     command::kSeparator,  command::kAbout};
+    QCOMPARE(ids, expected);
+    QCOMPARE(window_->ToolBar()->iconSize(), QSize(16, 15));
+    for (const QAction* action : window_->ToolBar()->actions()) {
+        QVERIFY2(action->isSeparator() || !action->icon().isNull(), qPrintable(action->text()));
+    }
+}
+
+void MainWindowTest::commandTexts_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("statusTip");
+    QTest::addColumn<QString>("toolTip");
+    const struct {
+        int id;
+        const char* status;
+        const char* tip;
+    } rows[] = {
+        {command::kGenerateC, "Generate C Files", "Generate C Files"},
+        {command::kGenerateVhdl, "Generate VHDL Files", "Generate VHDL Files"},
+        {command::kSynthesize, "Synthesize", "Synthesize"},
+        {command::kPlaceAndRoute, "Place and Route", "Place and Route"},
+        {command::kCompileC, "Compile C Code", "Compile C Code"},
+        {command::kExecute, "Execute on Board", "Execute"},
+        {command::kDisconnect, "Disconnect COM", "Disconnect COM"},
+        {command::kComSettings, "Modify COM Settings", "Modifiy COM Settings"},
+        {command::kReload, "Reload File", "Reload File"},
+        {command::kRun, "Execute Program on Board", "Execute the C Program on Board"},
+        {command::kOpen, "Open an existing document", "Open"},
+        {command::kSave, "Save the active document", "Save"},
+        {command::kAbout, "Display program information, version number and copyright", "About"},
+    };
+    for (const auto& row : rows) {
+        QTest::newRow(QByteArray::number(row.id)) << row.id << row.status << row.tip;
+    }
+}
+
+void MainWindowTest::commandTexts() {
+    QFETCH(int, id);
+    QFETCH(QString, statusTip);
+    QFETCH(QString, toolTip);
+    QAction* action = window_->Action(id);
+    QVERIFY(action);
+    QCOMPARE(action->statusTip(), statusTip);
+    QCOMPARE(action->toolTip(), toolTip);
+}
+
+void MainWindowTest::shortcuts_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("new") << command::kNew << "Ctrl+N";
+    QTest::newRow("open") << command::kOpen << "Ctrl+O";
+    QTest::newRow("save") << command::kSave << "Ctrl+S";
+    QTest::newRow("print") << command::kPrint << "Ctrl+P";
+    QTest::newRow("undo") << command::kUndo << "Ctrl+Z, Alt+Backspace";
+    QTest::newRow("cut") << command::kCut << "Ctrl+X, Shift+Del";
+    QTest::newRow("copy") << command::kCopy << "Ctrl+C, Ctrl+Ins";
+    QTest::newRow("paste") << command::kPaste << "Ctrl+V, Shift+Ins";
+    QTest::newRow("next pane") << command::kNextPane << "F6";
+    QTest::newRow("previous pane") << command::kPreviousPane << "Shift+F6";
+}
+
+void MainWindowTest::shortcuts() {
+    QFETCH(int, id);
+    QFETCH(QString, keys);
+    QStringList bound;
+    for (const QKeySequence& sequence : window_->Action(id)->shortcuts()) {
+        bound << sequence.toString();
+    }
+    QCOMPARE(bound.join(QStringLiteral(", ")), keys);
+}
+
+void MainWindowTest::statusBarPanes() {
+    const auto* message = window_->statusBar()->findChild<QLabel*>(QStringLiteral("messagePane"));
+    QVERIFY(message);
+    QCOMPARE(message->text(), QStringLiteral("Ready"));
+    QStringList indicators;
+    for (const char* name : {"CAP", "NUM", "SCRL"}) {
+        const auto* pane = window_->statusBar()->findChild<QLabel*>(QStringLiteral("indicator") + name);
+        QVERIFY(pane);
+        indicators << pane->text();
+        QVERIFY(pane->x() > message->x());
+    }
+    QCOMPARE(indicators, (QStringList{"CAP", "NUM", "SCRL"}));
+}
+
+void MainWindowTest::viewToggles() {
+    const struct {
+        int id;
+        QWidget* bar;
+    } rows[] = {{command::kViewToolbar, window_->ToolBar()},
+                {command::kViewStatusBar, window_->statusBar()}};
+    for (const auto& row : rows) {
+        QAction* toggle = window_->Action(row.id);
+        QVERIFY(toggle->isChecked());
+        toggle->trigger();
+        QVERIFY(!row.bar->isVisible());
+        toggle->trigger();
+        QVERIFY(row.bar->isVisible());
+    }
+}
+
+void MainWindowTest::toolCommandsWithoutProject() {
+    for (int id : {command::kGenerateVhdl, command::kGenerateC, command::kCompileC,
+                   command::kSynthesize, command::kPlaceAndRoute, command::kExecute, command::kRun}) {
+        prompts_.Clear();
+        window_->Action(id)->trigger();
+        QCOMPARE(prompts_.Texts(), std::vector<std::string>{"No project open"});
+    }
+}
+
+void MainWindowTest::changeMarksTheTitle() {
+    QVERIFY(window_->OpenDocumentFile(CopyDemo()));
+    QCOMPARE(window_->windowTitle(), QStringLiteral("demo.kpr[*] - Kestrova2"));
+    QVERIFY(!window_->isWindowModified());
+    const int shared = document_->memory->shared;
+    ClickMemory();
+    QCOMPARE(document_->memory->shared, 1 - shared);
+    QVERIFY(document_->IsModified());
+    QVERIFY(window_->isWindowModified());
+    window_->Action(command::kSave)->trigger();
+    QVERIFY(!window_->isWindowModified());
+    QCOMPARE(questions_, 0);
+}
+
+void MainWindowTest::saveChangesQuestion_data() {
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("goesOn");
+    QTest::addColumn<bool>("modifiedAfter");
+    enum { kClose, kOpen, kNew, kExit };
+    const struct {
+        const char* name;
+        int operation;
+        QMessageBox::StandardButton answer;
+        bool goesOn;
+        bool modifiedAfter;  // closing leaves the document as it is
+    } rows[] = {
+        {"close, no", kClose, QMessageBox::No, true, true},
+        {"close, cancel", kClose, QMessageBox::Cancel, false, true},
+        {"open, no", kOpen, QMessageBox::No, true, false},
+        {"open, cancel", kOpen, QMessageBox::Cancel, false, true},
+        {"new, no", kNew, QMessageBox::No, true, false},
+        {"new, cancel", kNew, QMessageBox::Cancel, false, true},
+        {"exit, no", kExit, QMessageBox::No, true, true},
+        {"exit, cancel", kExit, QMessageBox::Cancel, false, true},
+        // Yes saves first; the file's name is known, so nothing else is asked.
+        {"close, yes", kClose, QMessageBox::Yes, true, false},
+    };
+    for (const auto& row : rows) {
+        QTest::newRow(row.name) << row.operation << int(row.answer) << row.goesOn
+                                << row.modifiedAfter;
+    }
+}
+
+void MainWindowTest::saveChangesQuestion() {
+    QFETCH(int, operation);
+    QFETCH(int, answer);
+    QFETCH(bool, goesOn);
+    QFETCH(bool, modifiedAfter);
+    const QString path = CopyDemo();
+    QVERIFY(window_->OpenDocumentFile(path));
+    const QByteArray before = [&] {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+    ClickMemory();
+    answer_ = QMessageBox::StandardButton(answer);
+    switch (operation) {
+        case 0:
+            QCOMPARE(window_->close(), goesOn);
+            break;
+        case 1:
+            QCOMPARE(window_->OpenDocumentFile(path), goesOn);
+            break;
+        case 2:
+            window_->Action(command::kNew)->trigger();
+            QCOMPARE(document_->PathName().empty(), goesOn);
+            break;
+        case 3:
+            window_->Action(command::kExit)->trigger();
+            QCOMPARE(window_->isVisible(), !goesOn);
+            break;
+    }
+    QCOMPARE(questions_, 1);
+    QCOMPARE(document_->IsModified(), modifiedAfter);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll() != before, answer == QMessageBox::Yes);
+    const std::vector<std::string> prompts = prompts_.Texts();
+    QVERIFY2(prompts.empty(), prompts.empty() ? "" : prompts.front().c_str());
+}
+
+void MainWindowTest::reloadRevertsWithoutAsking() {
+    QVERIFY(window_->OpenDocumentFile(CopyDemo()));
+    const int shared = document_->memory->shared;
+    ClickMemory();
+    QVERIFY(window_->isWindowModified());
+    window_->Action(command::kReload)->trigger();
+    QCOMPARE(questions_, 0);
+    QCOMPARE(document_->memory->shared, shared);
+    QVERIFY(!window_->isWindowModified());
+    QCOMPARE(window_->windowTitle(), QStringLiteral("demo.kpr[*] - Kestrova2"));
+    QCOMPARE(window_->View()->ScrollPosition(), (Point{0, 0}));
+}
+
+void MainWindowTest::recentFilesAreKept() {
+    const QString path = CopyDemo();
+    QVERIFY(window_->OpenDocumentFile(path));
+    QCOMPARE(window_->RecentFiles().value(0), path);
+    QCOMPARE(window_->Action(command::kRecentFile)->text(), QStringLiteral("&1 ") + path);
+    // A second window reads the list back from the settings.
+    auto* pane = new LogPane;
+    MainWindow other(*document_, *link_, pane);
+    QCOMPARE(other.RecentFiles().value(0), path);
+    document_->onRecentFile = nullptr;
+}
+
+// Qt needs a private runtime directory, and the settings go to a scratch place, before the
+// application object exists.
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    const QByteArray runtime = (home.path() + "/runtime").toUtf8();
+    std::filesystem::create_directory(runtime.constData());
+    std::filesystem::permissions(runtime.constData(), std::filesystem::perms::owner_all);
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    MainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "main_window_test.moc"
