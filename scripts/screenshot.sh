@@ -28,7 +28,7 @@ export KESTROVA_DIR="$PWD/installation"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
-xvfb-run -a -s "-screen 0 1000x640x24" bash -c '
+xvfb-run -a -s "-screen 0 800x600x24" bash -c '
   build/src/gui/kestrova "$1/demo/demo.kpr" &
   app=$!
   sleep 4
