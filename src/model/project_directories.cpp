@@ -70,6 +70,17 @@ int PrepareSubprojects(CProject& project) {
 
 bool RelocateMovedProject(CProject& root, const std::string& projectFilePath) {
     if (DirectoryExists(root.dir)) {
+        // Taken from the current directory once, at open: a tool step that changes the current
+        // directory later must not move the project.
+        if (root.dir.front() != '/') {
+            root.dir = MakeAbsolute(root.dir);
+            if (root.dir.back() != '/') {
+                root.dir += '/';
+            }
+            if (!root.c_file.empty() && root.c_file.front() != '/') {
+                root.c_file = MakeAbsolute(root.c_file);
+            }
+        }
         return false;
     }
     const std::string folder = DirectoryPart(projectFilePath);

@@ -17,7 +17,8 @@ int PrepareSubprojects(CProject& project);
 
 // A project file written on another machine, or moved with its C file to another folder, names a
 // dir that does not exist here. When the C file it names stands beside the project file, that
-// folder becomes dir and that file c_file, with a line in the log; true when it did.
+// folder becomes dir and that file c_file, with a line in the log; true when it did. A relative
+// dir that exists is made absolute, with a relative c_file.
 bool RelocateMovedProject(CProject& root, const std::string& projectFilePath);
 
 }  // namespace kestrova

@@ -153,6 +153,27 @@ TEST_F(DocumentTest, MovedProjectTakesTheProjectFilesFolder) {
     EXPECT_EQ(document_.project->dir, "C:\\work\\demo\\");
 }
 
+// A later change of the current directory (synthesis makes the VHDL folder current) must not move
+// a project whose file names its folder relatively.
+TEST_F(DocumentTest, RelativeFolderIsTakenFromTheCurrentDirectoryAtOpen) {
+    const std::string text = DemoFile();
+    std::string relative = text;
+    for (const std::string from : {"C:\\work\\demo\\", "C:/work/demo/"}) {
+        for (size_t at; (at = relative.find(from)) != std::string::npos;) {
+            relative.replace(at, from.size(), "rel/");
+        }
+    }
+    scratch_.Write("rel/prog.c", "void f(void) {}\n");
+    const std::string path = scratch_.Write("rel/prog.kpr", relative);
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(scratch_.Path());
+    const int opened = document_.OpenFile(path);
+    std::filesystem::current_path(cwd);
+    ASSERT_EQ(opened, 1);
+    EXPECT_EQ(document_.project->dir, scratch_.Path() + "rel/");
+    EXPECT_EQ(document_.project->c_file, scratch_.Path() + "rel/prog.c");
+}
+
 TEST_F(DocumentTest, DeeplyNestedFileFailsCleanly) {
     const std::string path = scratch_.Write("deep.kpr", std::string(1000000, '('));
     EXPECT_EQ(document_.OpenFile(path), 0);
