@@ -56,7 +56,7 @@ int RunDumpProgram(Arguments& arguments) {
         return kExitOpenFailed;
     }
     CProgram program;
-    const int result = ParseSource(program, source);
+    const int result = ParseSource(program, source, DirectoryPart(path));
     program.Print(std::cout);
     std::cout.flush();
     return result == 0 ? kExitOk : kExitFailed;

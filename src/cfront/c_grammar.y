@@ -1,9 +1,12 @@
 /* The grammar of the C dialect Kestrova reads: the yacc grammar of ANSI C (X3.159-1989) in its
    order and with its names, with time_t, const and volatile as type specifiers, adjacent string
    literals, ", ..." after an identifier list, a trailing comma in enumerator lists and an empty
-   source accepted. Bracketed actions of the design are one-line calls into CParser; the small
-   restructurings (else_part, expression_opt, function_body, enum_keyword, enumerator_block) only
-   place them. The dangling else is the one conflict: ELSE is shifted onto the nearest if.
+   source accepted. From C99 and the compilers: declarations among statements and in for, designated
+   initializers, compound literals, types among a macro call's arguments, asm (one opaque token
+   from the lexer) and stray semicolons at file scope. Bracketed actions of the design are one-line
+   calls into CParser; the small restructurings (else_part, expression_opt, function_body,
+   body_start, enum_keyword, enumerator_block) only place them. The dangling else is the one
+   conflict: ELSE is shifted onto the nearest if.
 
    Five actions must run before the next token is scanned, which the generator's default
    reductions guarantee: identifier accepted, the type name's text, tag on, tag off after an
@@ -65,6 +68,7 @@ using ListKind = kestrova::CParser::ListKind;
 %token TIME_T 304
 %token CASE 305 DEFAULT 306 IF 307 ELSE 308 SWITCH 309 WHILE 310 DO 311 FOR 312 GOTO 313
 %token CONTINUE 314 BREAK 315 RETURN 316
+%token ASM_TEXT 317
 
 %start source_file
 
@@ -92,6 +96,8 @@ string_list
 
 postfix_expression
     : primary_expression
+    | '(' type_name ')' '{' initializer_list '}'
+    | '(' type_name ')' '{' initializer_list ',' '}'
     | postfix_expression '[' expression ']'
     | postfix_expression '(' record_call ')'
     | postfix_expression '(' record_call argument_expression_list ')'
@@ -105,9 +111,15 @@ record_call
     : %empty                                    { parser.RecordCall(); }
     ;
 
+/* A type among the arguments is a macro's: va_arg(ap, int), offsetof(struct s, m). */
 argument_expression_list
+    : argument
+    | argument_expression_list ',' argument
+    ;
+
+argument
     : assignment_expression
-    | argument_expression_list ',' assignment_expression
+    | type_name
     ;
 
 unary_expression
@@ -232,8 +244,10 @@ init_declarator_list
     ;
 
 init_declarator
-    : declarator
-    | declarator '=' initializer
+    : declarator                                { parser.EndInitDeclarator(); }
+    | declarator '=' initializer                { parser.EndInitDeclarator(); }
+    | declarator ASM_TEXT                       { parser.EndInitDeclarator(); }
+    | declarator ASM_TEXT '=' initializer       { parser.EndInitDeclarator(); }
     ;
 
 storage_class_specifier
@@ -329,9 +343,9 @@ declarator
 
 direct_declarator
     : identifier                                { parser.DeclaratorName(); }
-    | '(' declarator ')'
-    | direct_declarator '[' ']'
-    | direct_declarator '[' constant_expression ']'
+    | '(' declarator ')'                        { parser.ParenthesisedDeclarator(); }
+    | direct_declarator '[' ']'                 { parser.ArraySuffix(); }
+    | direct_declarator '[' constant_expression ']'     { parser.ArraySuffix(); }
     | direct_declarator '(' open_function_declarator ')'
     | direct_declarator '(' open_parameter_list parameter_type_list close_parameter_list ')'
     | direct_declarator '(' open_identifier_list identifier_list close_identifier_list ')'
@@ -375,8 +389,8 @@ identifier_list
     ;
 
 identifier_items
-    : identifier
-    | identifier_items ',' identifier
+    : identifier                                { parser.QueueParameter(true); }
+    | identifier_items ',' identifier           { parser.QueueParameter(true); }
     ;
 
 parameter_type_list
@@ -439,7 +453,24 @@ initializer
 
 initializer_list
     : initializer
+    | designation initializer
     | initializer_list ',' initializer
+    | initializer_list ',' designation initializer
+    ;
+
+designation
+    : designator_list '='
+    ;
+
+designator_list
+    : designator
+    | designator_list designator
+    ;
+
+designator
+    : '[' constant_expression ']'
+    | '[' constant_expression ELLIPSIS constant_expression ']'
+    | '.' identifier
     ;
 
 statement
@@ -449,6 +480,7 @@ statement
     | selection_statement
     | iteration_statement
     | jump_statement
+    | ASM_TEXT ';'
     ;
 
 labeled_statement
@@ -457,21 +489,25 @@ labeled_statement
     | DEFAULT ':' statement
     ;
 
+/* Declarations and statements mix, as C99 has them. */
 compound_statement
     : '{' '}'
-    | '{' statement_list '}'
-    | '{' declaration_list '}'
-    | '{' declaration_list statement_list '}'
+    | '{' block_item_list '}'
+    ;
+
+block_item_list
+    : block_item
+    | block_item_list block_item
+    ;
+
+block_item
+    : declaration
+    | statement
     ;
 
 declaration_list
     : declaration
     | declaration_list declaration
-    ;
-
-statement_list
-    : statement
-    | statement_list statement
     ;
 
 expression_statement
@@ -497,6 +533,8 @@ iteration_statement
                                                 { parser.MarkSoleBody(@8); }
     | FOR '(' expression_opt ';' expression ';' expression_opt ')' statement
                                                 { parser.MarkSoleBody(@9); }
+    | FOR '(' declaration expression_opt ';' expression_opt ')' statement
+                                                { parser.MarkSoleBody(@8); }
     ;
 
 expression_opt
@@ -521,9 +559,12 @@ translation_unit
     | translation_unit external_declaration     { parser.EndExternalDeclaration(); }
     ;
 
+/* A stray ";" after a definition and a file-scope asm are accepted as compilers accept them. */
 external_declaration
     : function_definition
     | declaration
+    | ';'
+    | ASM_TEXT ';'
     ;
 
 function_definition
@@ -535,9 +576,14 @@ begin_function
     : %empty                                    { parser.BeginFunction(); }
     ;
 
+/* The declarations of an old-style definition give its parameters their types. */
 function_body
-    : compound_statement
-    | declaration_list compound_statement
+    : body_start compound_statement
+    | declaration_list body_start compound_statement
+    ;
+
+body_start
+    : %empty                                    { parser.StartBody(); }
     ;
 
 %%

@@ -12,11 +12,17 @@
 
 namespace kestrova {
 
-// What the lexer asks the parser: is this name a type name just now?
+// What the lexer asks the parser: is this name a type name just now? It also tells the parser of
+// the directives that matter to it: object-like macros, which may stand for types, and included
+// headers, which may define them. These only add to the process-wide tables, hence const.
 class TypeNameQuery {
 public:
     virtual ~TypeNameQuery() = default;
     virtual bool IsTypeName(std::string_view name) const = 0;
+    // A name the lexer drops, such as a macro that expands to qualifiers or to nothing.
+    virtual bool IsDroppedWord(std::string_view) const { return false; }
+    virtual void ObjectMacro(std::string_view /*name*/, std::string_view /*body*/) const {}
+    virtual void QuotedInclude(std::string_view /*name*/) const {}
 };
 
 class CLexer {
@@ -41,6 +47,11 @@ public:
     size_t CapturedLength() const { return consumed_; }
     std::string TakeCapturedText() { return std::move(text_); }
 
+    // Words the scanner hands on to NextToken, which turns what follows them into one token or
+    // none; far above the grammar's codes.
+    static constexpr int kAttributeWord = 1000;
+    static constexpr int kAsmWord = 1001;
+
     // For the scanner's actions.
     enum Unclosed { kNothingUnclosed, kUnclosedString, kUnclosedCharacter };
     // Whether the next token starts with a quote whose literal never closes.
@@ -51,11 +62,18 @@ public:
     void CountMessageLine() { ++messageLine_; }
     void NonStandardCharacter();
     void EndOfInput();
+    void BeginDirective();
+    void DirectiveText(const char* text, size_t length) { directive_.append(text, length); }
+    bool InDirective() const { return inDirective_; }
+    // Ends the directive being read; true while the lines that follow are skipped.
+    bool EndDirective();
 
 private:
     int FileByteNumber(size_t offset);
     void FindUnclosedQuotes();
-
+    int SkipParenthesised();
+    bool SkipToClose();
+    bool SkipsFrom(std::string_view keyword, std::string_view rest);
     const TypeNameQuery& parser_;
     void* scanner_ = nullptr;
     std::string text_;               // the source with CR LF pairs folded into LF
@@ -68,6 +86,10 @@ private:
     int tokenPosition_ = 0;
     int messageLine_ = 1;
     std::string message_;
+    std::string directive_;       // the directive being read, without its comments
+    bool inDirective_ = false;
+    bool skipping_ = false;       // inside an «#if 0»
+    int skipDepth_ = 0;           // conditionals opened inside the skipped part
 };
 
 }  // namespace kestrova

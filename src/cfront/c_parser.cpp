@@ -1,15 +1,27 @@
 #include "cfront/c_parser.h"
 
+#include <cctype>
+#include <new>
 #include <sstream>
 
 #include "c_grammar.hpp"
 #include "cfront/parse_data.h"
 #include "core/format.h"
+#include "core/message_log.h"
+#include "core/paths.h"
+#include "core/read_file.h"
 #include "core/trace.h"
 
 namespace kestrova {
 
-CParser::CParser(CProgram& program) : program_(program) { ParseData::Instance().ClearTypeNames(); }
+CParser::CParser(CProgram& program, std::optional<std::string> includeFolder)
+    : program_(program), includeFolder_(std::move(includeFolder)), headers_(ownHeaders_) {
+    ParseData::Instance().ClearTypeNames();
+    ParseData::Instance().AddStandardTypeNames();
+}
+
+CParser::CParser(CProgram& program, std::string headerFolder, HeaderSet& headers)
+    : program_(program), includeFolder_(std::move(headerFolder)), headers_(headers) {}
 
 CParser::~CParser() = default;
 
@@ -23,6 +35,105 @@ bool CParser::IsTypeName(std::string_view name) const {
         Trace(Format("in table: %s %d\n\n\n", std::string(name).c_str(), 1));
     }
     return true;
+}
+
+bool CParser::IsDroppedWord(std::string_view name) const {
+    return !tagFlag_ && ParseData::Instance().IsDroppedWord(name);
+}
+
+namespace {
+
+enum class MacroKind { kOther, kType, kNothing };
+
+// What an object-like macro stands for: a type when its body is specifiers and qualifiers with at
+// least one base type among them; nothing worth a token when it is qualifiers, storage classes,
+// attributes or empty. Anything else (a constant, an expression) is left to the code.
+MacroKind KindOfMacro(std::string_view body) {
+    static const std::set<std::string, std::less<>> kBaseTypes = {
+        "char", "short", "int", "long", "float", "double", "void", "signed", "unsigned", "time_t",
+        "struct", "union", "enum", "__signed", "__signed__"};
+    static const std::set<std::string, std::less<>> kQualifiers = {
+        "const", "volatile", "static", "extern", "register", "auto", "inline", "__inline",
+        "__inline__", "restrict", "__restrict", "__restrict__", "__extension__", "_Noreturn",
+        "__const", "__volatile", "__volatile__"};
+    bool hasBase = false;
+    bool afterTagKeyword = false;
+    size_t i = 0;
+    while (i < body.size()) {
+        const char c = body[i];
+        if (c == ' ' || c == '\t' || c == '\v' || c == '\f' || (c == '*' && hasBase)) {
+            ++i;
+            continue;
+        }
+        const size_t start = i;
+        while (i < body.size() && (std::isalnum(static_cast<unsigned char>(body[i])) || body[i] == '_' || body[i] == '$')) {
+            ++i;
+        }
+        const std::string_view word = body.substr(start, i - start);
+        if (word.empty() || std::isdigit(static_cast<unsigned char>(word[0]))) {
+            return MacroKind::kOther;
+        }
+        if (word == "__attribute__" || word == "__attribute" || word == "__declspec") {
+            return hasBase ? MacroKind::kOther : MacroKind::kNothing;
+        }
+        if (afterTagKeyword) {
+            afterTagKeyword = false;
+        } else if (kBaseTypes.count(word) != 0 || ParseData::Instance().IsTypeName(word)) {
+            hasBase = true;
+            afterTagKeyword = word == "struct" || word == "union" || word == "enum";
+        } else if (kQualifiers.count(word) == 0 && !ParseData::Instance().IsDroppedWord(word)) {
+            return MacroKind::kOther;
+        }
+    }
+    return hasBase ? MacroKind::kType : MacroKind::kNothing;
+}
+
+}  // namespace
+
+void CParser::ObjectMacro(std::string_view name, std::string_view body) const {
+    switch (KindOfMacro(body)) {
+    case MacroKind::kType:
+        ParseData::Instance().AddTypeName(name);
+        break;
+    case MacroKind::kNothing:
+        ParseData::Instance().AddDroppedWord(name);
+        break;
+    case MacroKind::kOther:
+        break;
+    }
+}
+
+// A header adds its typedefs, tags and type macros to the table before the includer goes on; it
+// fills a program of its own, so that none of its positions reach the includer's. A header that
+// cannot be read or parsed is only logged: the source may still parse without it.
+void CParser::QuotedInclude(std::string_view name) const {
+    if (!includeFolder_) {
+        return;
+    }
+    const std::string path = *includeFolder_ + std::string(name);
+    if (!headers_.read.insert(path).second) {
+        return;
+    }
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        Log.Write("%s: header not found beside the C file; the types it defines are unknown\n",
+                  path.c_str());
+        return;
+    }
+    CProgram declarations;
+    CParser parser(declarations, DirectoryPart(path), headers_);
+    CLexer lexer(parser);
+    parser.Link(lexer);
+    int result = 1;
+    try {
+        result = lexer.SetInput(bytes) ? parser.Parse() : 1;
+    } catch (const std::bad_alloc&) {
+    }
+    if (result != 0) {
+        const std::string& why = !parser.Message().empty() ? parser.Message() : lexer.Message();
+        Log.Write("%s: header not parsed, only the types before the error are known: %s", path.c_str(),
+                  why.empty() ? "out of memory\n" : why.c_str());
+    }
 }
 
 int CParser::NextToken(SourceSpan& location) {
@@ -97,9 +208,18 @@ void CParser::SetVolatile(const SourceSpan& where) {
     currentType_.is_volatile = true;
 }
 
+void CParser::EndDeclaration() {
+    typedefFlag_ = false;
+    if (oldStyleDeclarations_) {
+        currentType_ = CTypeSpec();
+    }
+}
+
 void CParser::DeclaratorName() {
+    plainDeclarator_ = true;
     if (lists_.empty()) {
         functionNamed_ = false;
+        declaratorName_ = lastIdentifier_;
     }
     if (declaratorDepth_ == 0 && typedefFlag_) {
         ParseData::Instance().AddTypeName(lastIdentifier_);
@@ -136,11 +256,13 @@ void CParser::OpenFunctionDeclarator(ListKind kind) {
     functionNamed_ = true;
     // Any specifier counts, so that «unsigned f(void)» keeps its return type rather than taking
     // its first parameter's; a definition without any («main()») still has none.
-    if (currentType_.line != 0) {
+    hasReturnType_ = currentType_.line != 0;
+    if (hasReturnType_) {
         QueueCurrentType();
     }
     currentType_ = CTypeSpec();
-    collecting_ = kind == ListKind::kParameters;
+    collecting_ = kind != ListKind::kEmpty;
+    oldStyleList_ = kind == ListKind::kIdentifiers;
 }
 
 void CParser::CloseList(ListKind) {
@@ -156,6 +278,29 @@ void CParser::CloseList(ListKind) {
         lastIdentifier_ = std::move(list.lastIdentifier);
         lastIdentifierPosition_ = list.lastIdentifierPosition;
     }
+}
+
+// An array parameter is a pointer: «int a[]» and «int a[8]» are «int *a»; only the dimension
+// next to the name decays.
+void CParser::ArraySuffix() {
+    if (plainDeclarator_) {
+        ++currentType_.pointer_level;
+    }
+    plainDeclarator_ = false;
+}
+
+// Each declarator of a declaration has its own pointers. In the declarations of an old-style
+// definition, the declarator gives a parameter its type.
+void CParser::EndInitDeclarator() {
+    if (oldStyleDeclarations_ && currentFunction_) {
+        for (CParamDecl& parameter : currentFunction_->parameters) {
+            if (!parameter.type && parameter.name == declaratorName_) {
+                parameter.type = currentType_;
+                break;
+            }
+        }
+    }
+    currentType_.pointer_level = 0;
 }
 
 void CParser::QueueCurrentType() { pendingTypes_.push_back(currentType_); }
@@ -208,14 +353,17 @@ void CParser::MarkSoleBody(const SourceSpan& body) {
 void CParser::BeginFunction() {
     currentFunction_ = std::make_unique<CFuncDef>();
     lastCall_.reset();
-    if (pendingTypes_.empty()) {
-        SyntaxError();
-        return;
-    }
     CFuncDef& function = *currentFunction_;
-    function.return_type = std::move(pendingTypes_.front());
-    pendingTypes_.pop_front();
-    function.start_line = function.return_type->line;
+    // A definition without a type specifier («main() {}») still gets its message, but keeps its
+    // name position and parameters, so that the rewriter renames it and rewrites its calls; the
+    // first pending type is then its first parameter's.
+    if (!hasReturnType_ || pendingTypes_.empty()) {
+        SyntaxError();
+    } else {
+        function.return_type = std::move(pendingTypes_.front());
+        pendingTypes_.pop_front();
+        function.start_line = function.return_type->line;
+    }
     function.name_position = functionPosition_;
     while (!pendingParameters_.empty()) {
         CParamDecl parameter = std::move(pendingParameters_.front());
@@ -227,6 +375,7 @@ void CParser::BeginFunction() {
         function.parameters.push_back(std::move(parameter));
     }
     inFunction_ = true;
+    oldStyleDeclarations_ = oldStyleList_;
 }
 
 void CParser::EndFunction(const SourceSpan& body) {
@@ -256,6 +405,9 @@ void CParser::EndExternalDeclaration() {
     currentType_ = CTypeSpec();
     lists_.clear();
     functionNamed_ = false;
+    hasReturnType_ = false;
+    oldStyleList_ = false;
+    oldStyleDeclarations_ = false;
 }
 
 }  // namespace kestrova

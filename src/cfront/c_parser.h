@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,20 @@ struct SourceSpan {
     int last_column = 0;
 };
 
+// The headers of one parse: quoted includes are looked up beside the file that includes them, and
+// each is read once.
+struct HeaderSet {
+    std::set<std::string> read;
+};
+
 class CParser : public TypeNameQuery {
 public:
-    // Empties the process-wide type-name table.
-    explicit CParser(CProgram& program);
+    // Empties the process-wide type-name table and fills it with the standard headers' names.
+    // Quoted includes are read from the folder when there is one (a path ending in a separator,
+    // or empty for the current directory).
+    explicit CParser(CProgram& program, std::optional<std::string> includeFolder = std::nullopt);
+    // The parser of a header that the includer's source includes: it adds to the same table.
+    CParser(CProgram& program, std::string headerFolder, HeaderSet& headers);
     ~CParser() override;
 
     void Link(CLexer& lexer) { lexer_ = &lexer; }
@@ -35,6 +46,9 @@ public:
     const std::string& Message() const { return message_; }
 
     bool IsTypeName(std::string_view name) const override;
+    bool IsDroppedWord(std::string_view name) const override;
+    void ObjectMacro(std::string_view name, std::string_view body) const override;
+    void QuotedInclude(std::string_view name) const override;
 
     // For the generated parser.
     int NextToken(SourceSpan& location);
@@ -53,7 +67,7 @@ public:
     // The grammar's actions.
     void IdentifierAccepted();
     void RecordCall();
-    void EndDeclaration() { typedefFlag_ = false; }
+    void EndDeclaration();
     void RaiseDepth() { ++declaratorDepth_; }
     void LowerDepth() { --declaratorDepth_; }
     void SetTypedef() { typedefFlag_ = true; }
@@ -64,6 +78,10 @@ public:
     void SetVolatile(const SourceSpan& where);
     void SetTag(bool on) { tagFlag_ = on; }
     void DeclaratorName();
+    void ParenthesisedDeclarator() { plainDeclarator_ = false; }
+    void ArraySuffix();
+    void EndInitDeclarator();
+    void StartBody() { oldStyleDeclarations_ = false; }
     void OpenList(ListKind kind);
     void CloseList(ListKind kind);
     void AddPointerLevel() { ++currentType_.pointer_level; }
@@ -92,6 +110,9 @@ private:
 
     CProgram& program_;
     CLexer* lexer_ = nullptr;
+    std::optional<std::string> includeFolder_;
+    HeaderSet ownHeaders_;
+    HeaderSet& headers_;
     CTypeSpec currentType_;
     std::deque<CTypeSpec> pendingTypes_;
     std::deque<CParamDecl> pendingParameters_;
@@ -100,6 +121,11 @@ private:
     std::string functionName_;
     int functionPosition_ = 0;
     bool functionNamed_ = false;  // the declarator being parsed has had its function name
+    bool hasReturnType_ = false;  // its specifiers came before the function's name
+    bool oldStyleList_ = false;   // its parameters are an identifier list
+    bool oldStyleDeclarations_ = false;  // between such a definition's declarator and its body
+    std::string declaratorName_;  // of the declarator outside any parameter list
+    bool plainDeclarator_ = false;  // a name with no parenthesis or array suffix after it yet
     std::vector<OpenedList> lists_;
     bool typedefFlag_ = false;
     int declaratorDepth_ = 0;

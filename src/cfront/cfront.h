@@ -8,6 +8,7 @@
 #pragma once
 
 #include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,10 +20,14 @@ class CProject;
 
 // Parse a C source into a fresh program; 0 when the whole source was recognised. A non-standard
 // character or a syntax error is shown as a message; functions completed before an error stay.
-int ParseSource(CProgram& program, std::string_view source);
+// Headers of quoted includes are read from the folder of the source (a path ending in a
+// separator, empty for the current directory) for the types they define; without a folder they
+// are not read.
+int ParseSource(CProgram& program, std::string_view source,
+                std::optional<std::string> includeFolder = std::nullopt);
 // The same from a stream; 1 when it cannot be read.
 int ParseStream(CProgram& program, std::istream& in);
-// The same from a file; 1 when it cannot be opened or read.
+// The same from a file, with the headers beside it; 1 when it cannot be opened or read.
 int ParseFile(CProgram& program, const std::string& path);
 
 // What the most recent parse took from its input (line breaks as single LFs), for the log of a

@@ -6,6 +6,7 @@
 #include "cfront/c_parser.h"
 #include "cfront/cfront.h"
 #include "cfront/parse_data.h"
+#include "core/paths.h"
 #include "core/prompts.h"
 #include "core/read_file.h"
 #include "core/trace.h"
@@ -34,8 +35,8 @@ bool ReadStream(std::istream& in, std::string& bytes) {
 
 }  // namespace
 
-int ParseSource(CProgram& program, std::string_view source) {
-    CParser parser(program);
+int ParseSource(CProgram& program, std::string_view source, std::optional<std::string> includeFolder) {
+    CParser parser(program, std::move(includeFolder));
     CLexer lexer(parser);
     parser.Link(lexer);
     const int result = RunParse(parser, lexer, source);
@@ -72,7 +73,7 @@ int ParseFile(CProgram& program, const std::string& path) {
         Trace("error with file");
         return 1;
     }
-    return ParseSource(program, bytes);
+    return ParseSource(program, bytes, DirectoryPart(path));
 }
 
 std::string_view CapturedText() { return ParseData::Instance().CapturedText(); }

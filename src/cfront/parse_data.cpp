@@ -11,6 +11,32 @@ ParseData& ParseData::Instance() {
 
 void ParseData::ClearTypeNames() {
     std::unordered_set<std::string, Hash, std::equal_to<>>().swap(typeNames_);
+    std::unordered_set<std::string, Hash, std::equal_to<>>().swap(droppedWords_);
+}
+
+// What embedded C takes from stddef.h, stdint.h, stdbool.h, stdarg.h, stdio.h, stdlib.h, time.h,
+// setjmp.h, signal.h, wchar.h and sys/types.h, and the compiler's own names behind them.
+void ParseData::AddStandardTypeNames() {
+    static const char* const kNames[] = {
+        "size_t", "ssize_t", "ptrdiff_t", "max_align_t", "wchar_t", "wint_t", "char16_t", "char32_t",
+        "mbstate_t", "_Bool", "bool", "va_list", "__builtin_va_list", "__gnuc_va_list", "FILE",
+        "fpos_t", "div_t", "ldiv_t", "lldiv_t", "clock_t", "jmp_buf", "sigjmp_buf", "sig_atomic_t",
+        "off_t", "pid_t", "uid_t", "gid_t", "mode_t", "dev_t", "ino_t", "useconds_t", "suseconds_t",
+        "int8_t", "int16_t", "int32_t", "int64_t", "uint8_t", "uint16_t", "uint32_t", "uint64_t",
+        "int_least8_t", "int_least16_t", "int_least32_t", "int_least64_t", "uint_least8_t",
+        "uint_least16_t", "uint_least32_t", "uint_least64_t", "int_fast8_t", "int_fast16_t",
+        "int_fast32_t", "int_fast64_t", "uint_fast8_t", "uint_fast16_t", "uint_fast32_t",
+        "uint_fast64_t", "intmax_t", "uintmax_t", "intptr_t", "uintptr_t", "float_t", "double_t",
+        "fenv_t", "fexcept_t", "__int128", "__int128_t", "__uint128_t"};
+    for (const char* name : kNames) {
+        typeNames_.emplace(name);
+    }
+}
+
+void ParseData::AddDroppedWord(std::string_view name) { droppedWords_.emplace(name); }
+
+bool ParseData::IsDroppedWord(std::string_view name) const {
+    return droppedWords_.find(name) != droppedWords_.end();
 }
 
 void ParseData::AddTypeName(std::string_view name) { typeNames_.emplace(name); }

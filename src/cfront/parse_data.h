@@ -16,6 +16,11 @@ public:
     void ClearTypeNames();
     void AddTypeName(std::string_view name);
     bool IsTypeName(std::string_view name) const;
+    // The typedef names of the standard headers, which are never read.
+    void AddStandardTypeNames();
+    // Macros that stand for qualifiers or for nothing; emptied with the type names.
+    void AddDroppedWord(std::string_view name);
+    bool IsDroppedWord(std::string_view name) const;
 
     // Every character the last parse took from its input, line breaks as single LFs.
     void SetCaptured(std::string text, size_t length);
@@ -28,6 +33,7 @@ private:
     };
 
     std::unordered_set<std::string, Hash, std::equal_to<>> typeNames_;
+    std::unordered_set<std::string, Hash, std::equal_to<>> droppedWords_;
     std::string captured_;
     size_t capturedLength_ = 0;
 };

@@ -2,12 +2,14 @@
 // inserting text at the positions the parse recorded: the support header first, a stub call and a
 // wait for every call of a function placed outside the processor, "prim_" before the name of the
 // user's main, and a generated main at the end. Inserted line breaks are CR LF.
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "cfront/cfront.h"
 #include "core/atomic_file.h"
 #include "core/format.h"
+#include "core/paths.h"
 #include "core/read_file.h"
 #include "core/trace.h"
 #include "model/function.h"
@@ -99,15 +101,39 @@ private:
         }
         if (current_->name == "main") {
             out_ += "prim_";
+            if (userMain_ == nullptr) {
+                userMain_ = current_;
+            }
         }
     }
 
+    // The generated main hands its own arguments on when the user's main takes some, so that
+    // «int main(int argc, char **argv)» still compiles and still sees its command line.
     void AppendMain() {
-        out_ += "\r\nint main(void)\r\n{\r\n";
+        static const char* const kParameters[] = {"int argc", "char **argv", "char **envp"};
+        static const char* const kArguments[] = {"argc", "argv", "envp"};
+        const size_t count = userMain_ != nullptr ? MainParameterCount(*userMain_) : 0;
+        std::string parameters = count == 0 ? "void" : "";
+        std::string arguments;
+        for (size_t i = 0; i < count; ++i) {
+            parameters += std::string(i > 0 ? ", " : "") + kParameters[i];
+            arguments += std::string(i > 0 ? ", " : "") + kArguments[i];
+        }
+        out_ += "\r\nint main(" + parameters + ")\r\n{\r\n";
         if (isRoot_) {
             out_ += "\tprintf(\"start\\n\");\r\n";
         }
-        out_ += "\thinit();\r\n\treturn prim_main();\r\n}\r\n";
+        out_ += "\thinit();\r\n\treturn prim_main(" + arguments + ");\r\n}\r\n";
+    }
+
+    // None for «()» and «(void)»; a main takes at most argc, argv and the environment.
+    static size_t MainParameterCount(const CFuncDef& main) {
+        const std::vector<CParamDecl>& parameters = main.parameters;
+        if (parameters.size() == 1 && parameters[0].name.empty() && parameters[0].type &&
+            parameters[0].type->name == "void" && parameters[0].type->pointer_level == 0) {
+            return 0;
+        }
+        return std::min<size_t>(parameters.size(), 3);
     }
 
     const CProgram& program_;
@@ -117,6 +143,7 @@ private:
     std::string out_;
     size_t next_ = 0;
     const CFuncDef* current_ = nullptr;
+    const CFuncDef* userMain_ = nullptr;
     std::unordered_map<int, const CCallSite*> callAt_;
     std::unordered_map<int, const CCallSite*> braceAt_;
     std::unordered_set<const CCallSite*> opened_;
@@ -132,7 +159,7 @@ int RewriteSource(const CProject& project, const std::string& outputPath,
         return 0;
     }
     CProgram program;
-    if (ParseSource(program, bytes) != 0) {
+    if (ParseSource(program, bytes, DirectoryPart(sourcePath)) != 0) {
         return 0;
     }
     const std::string rewritten = SourceRewriter(project, program, bytes).Run();

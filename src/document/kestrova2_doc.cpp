@@ -85,7 +85,7 @@ int CKestrova2Doc::OpenCSource(const std::string& path) {
         ShowMessage("Can not open file");
         return 0;
     }
-    if (ParseSource(*program, source) != 0) {
+    if (ParseSource(*program, source, DirectoryPart(path)) != 0) {
         ShowMessage("Can not get program");
         Log.Write("buf length: %d\n\n", CapturedLength());
         Log.WriteText(CapturedText());

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         DefinitionCase{"Plain", "void f(int a, char *b) {}", "f", "void", {"a:int", "b:char*"}},
         DefinitionCase{"VoidList", "int f(void) {}", "f", "int", {":void"}},
         DefinitionCase{"EmptyList", "int f() {}", "f", "int", {}},
-        DefinitionCase{"OldStyle", "int f(a, b) int a; char b; {}", "f", "int", {}},
+        DefinitionCase{"OldStyle", "int f(a, b) int a; char b; {}", "f", "int", {"a:int", "b:char"}},
         DefinitionCase{"PrototypeParametersDropped", "int g(int a);\nvoid f(int x) {}", "f", "void", {"x:int"}},
         DefinitionCase{"UnsignedAlone", "void f(unsigned n, char c) {}", "f", "void", {"n:", "c:char"}},
         // A return type of specifiers without a base type is still the return type.
@@ -145,10 +145,11 @@ TEST_F(Grammar, SyntaxErrorKeepsEarlierFunctions) {
     EXPECT_EQ(program.functions[0].name, "a");
 }
 
-// Headers are never read, so a type that only a header defines is an identifier.
+// Only quoted headers beside the file are read, so a type that only a system header outside the
+// standard ones defines is an identifier.
 TEST_F(Grammar, HeaderTypesAreUnknown) {
     CProgram program;
-    EXPECT_NE(ParseText(program, "#include <stdio.h>\nvoid f(FILE *fp) {}\n"), 0);
+    EXPECT_NE(ParseText(program, "#include <gtk/gtk.h>\nvoid f(GtkWidget *w) {}\n"), 0);
     EXPECT_EQ(PromptTexts(), Strings{"Error at line 2: *\n"});
 }
 

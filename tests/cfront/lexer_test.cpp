@@ -22,6 +22,7 @@ constexpr int kInt = 290;
 constexpr int kEllipsis = 302;
 constexpr int kTimeT = 304;
 constexpr int kReturn = 316;
+constexpr int kAsmText = 317;
 
 class NamesQuery : public TypeNameQuery {
 public:
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{kConstant, "1.", 1}, {kConstant, ".5e-3F", 4}, {kConstant, "1e5", 11}}, ""},
         TokenCase{"ExponentWithoutDigits", "1e", {{kConstant, "1", 1}, {kIdentifier, "e", 2}}, ""},
         TokenCase{"CharacterConstants", "'ab' '\\'' L'a'",
-                  {{kConstant, "'ab'", 1}, {kConstant, "'\\''", 6}, {kIdentifier, "L", 11}, {kConstant, "'a'", 12}}, ""},
+                  {{kConstant, "'ab'", 1}, {kConstant, "'\\''", 6}, {kConstant, "L'a'", 11}}, ""},
         TokenCase{"EmptyCharacterConstant", "''", {}, kStray},
         TokenCase{"StringWithEscapes", "\"a\\\"b\" \"c\"",
                   {{kStringLiteral, "\"a\\\"b\"", 1}, {kStringLiteral, "\"c\"", 8}}, ""},
@@ -114,7 +115,25 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"CommentWithStars", "/* ** / **/x", {{kIdentifier, "x", 12}}, ""},
         TokenCase{"UnterminatedBlockComment", "a /* b", {{kIdentifier, "a", 1}}, ""},
         TokenCase{"LineCommentAtEnd", "a // b", {{kIdentifier, "a", 1}}, ""},
-        TokenCase{"NulAndHighBytes", std::string("a\0\xff", 3), {{kIdentifier, "a", 1}}, kStray}),
+        TokenCase{"NulAndHighBytes", std::string("a\0\xff", 3), {{kIdentifier, "a", 1}}, kStray},
+        // A directive is one line however many lines its backslashes join.
+        TokenCase{"ContinuedDirective", "#define F(x) \\\n  ((x) + \\\n 1)\nf", {{kIdentifier, "f", 31}}, ""},
+        TokenCase{"ContinuedDirectiveCrLf", "#define F(x) \\\r\n  x\r\nf", {{kIdentifier, "f", 22}}, ""},
+        TokenCase{"CommentOpenedInADirective", "#define N 3 /* a\n b */ x\ny", {{kIdentifier, "y", 26}}, ""},
+        TokenCase{"QuotesInADirective", "#error don't \"/*\"\nx", {{kIdentifier, "x", 19}}, ""},
+        TokenCase{"IfZeroSkipped", "a\n#if 0\nb 'c\n#if X\nd\n#endif\ne\n#endif\nf",
+                  {{kIdentifier, "a", 1}, {kIdentifier, "f", 38}}, ""},
+        TokenCase{"IfZeroElse", "#if 0\na\n# else\nb\n#endif\nc", {{kIdentifier, "b", 16}, {kIdentifier, "c", 25}}, ""},
+        TokenCase{"IfZeroElif", "#if 0\na\n#elif 0\nb\n#elif X\nc\n#else\nd\n#endif",
+                  {{kIdentifier, "c", 27}, {kIdentifier, "d", 35}}, ""},
+        TokenCase{"OtherConditionalsRead", "#ifdef X\na\n#else\nb\n#endif", {{kIdentifier, "a", 10}, {kIdentifier, "b", 18}}, ""},
+        TokenCase{"WideLiterals", "L\"w\" u8\"x\" U'y' Lz",
+                  {{kStringLiteral, "L\"w\"", 1}, {kStringLiteral, "u8\"x\"", 6}, {kConstant, "U'y'", 12}, {kIdentifier, "Lz", 17}}, ""},
+        TokenCase{"QualifierWordsDropped", "__extension__ inline __inline__ restrict __restrict__ x", {{kIdentifier, "x", 55}}, ""},
+        TokenCase{"AttributeDropped", "int x __attribute__((aligned(4), section(\"s\")));",
+                  {{kInt, "int", 1}, {kIdentifier, "x", 5}, {';', ";", 48}}, ""},
+        TokenCase{"AsmIsOneToken", "__asm__ __volatile__ (\"nop\" : : : \"memory\");",
+                  {{kAsmText, "__asm__", 1}, {';', ";", 44}}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Lexer, RegisteredNamesAreTypeNames) {

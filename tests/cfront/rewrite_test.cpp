@@ -102,6 +102,41 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"BracedBodyNeedsNothing", "if (a) { f(1); }\n", "if (a) { hcall_f(1);\r\n\thwait(); }\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct MainCase {
+    const char* name;
+    const char* source;     // f is hardware
+    const char* rewritten;  // the source afterwards, before the generated main
+    const char* generated;  // the generated main's first line and return statement
+};
+
+class RewriteMain : public Rewrite, public ::testing::WithParamInterface<MainCase> {};
+
+TEST_P(RewriteMain, RenamedAndCalled) {
+    project_.projname = "f";
+    Place("f", 1);
+    EXPECT_EQ(Rewritten(GetParam().source), kHeader + GetParam().rewritten + GetParam().generated);
+}
+
+const char* const kVoidMain = "\r\nint main(void)\r\n{\r\n\thinit();\r\n\treturn prim_main();\r\n}\r\n";
+const char* const kArgvMain =
+    "\r\nint main(int argc, char **argv)\r\n{\r\n\thinit();\r\n\treturn prim_main(argc, argv);\r\n}\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RewriteMain,
+    ::testing::Values(
+        // Without a return type main used to lose its place, and every later call with it.
+        MainCase{"WithoutReturnType", "main() { f(1); }\nvoid g(void) { f(2); }\n",
+                 "prim_main() { hcall_f(1);\r\n\thwait(); }\nvoid g(void) { hcall_f(2);\r\n\thwait(); }\n",
+                 kVoidMain},
+        MainCase{"WithoutReturnTypeWithArguments", "main(int argc, char **argv) { f(argc); }\n",
+                 "prim_main(int argc, char **argv) { hcall_f(argc);\r\n\thwait(); }\n", kArgvMain},
+        MainCase{"EmptyList", "int main() { return 0; }\n", "int prim_main() { return 0; }\n", kVoidMain},
+        MainCase{"ArgcArgv", "int main(int argc, char **argv) { return argc; }\n",
+                 "int prim_main(int argc, char **argv) { return argc; }\n", kArgvMain},
+        MainCase{"OtherNames", "int main(int n, char *v[]) { return n; }\n",
+                 "int prim_main(int n, char *v[]) { return n; }\n", kArgvMain}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Rewrite, LfSourceKeepsItsBytes) {
     project_.projname = "root";
     Place("f", 1);

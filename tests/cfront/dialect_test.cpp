@@ -1,0 +1,147 @@
+// The C that users really have: C99, compiler extensions, old-style definitions, array
+// parameters, and the types their own headers define.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cfront_test_support.h"
+#include "support/test_support.h"
+
+namespace kestrova::testing {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// "name:type" for each parameter of the last definition.
+Strings LastParameters(const CProgram& program) {
+    Strings out;
+    if (program.functions.empty()) {
+        return out;
+    }
+    for (const CParamDecl& parameter : program.functions.back().parameters) {
+        std::ostringstream type;
+        if (parameter.type) {
+            parameter.type->Print(type);
+        }
+        out.push_back(parameter.name + ":" + type.str());
+    }
+    return out;
+}
+
+struct DialectCase {
+    const char* name;
+    const char* source;
+    Strings parameters;  // of the last definition
+};
+
+class Dialect : public ParsingTest, public ::testing::WithParamInterface<DialectCase> {};
+
+TEST_P(Dialect, ParsesWithItsParameters) {
+    const CProgram program = Parsed(GetParam().source);
+    EXPECT_EQ(LastParameters(program), GetParam().parameters);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Dialect,
+    ::testing::Values(
+        DialectCase{"DeclarationAfterStatement", "void f(int n) { n++; int m = n; g(m); }", {"n:int"}},
+        DialectCase{"ForDeclaration", "void f(int n) { for (int i = 0, j = 1; i < n; i++) g(i, j); }", {"n:int"}},
+        DialectCase{"InlineAndRestrict", "static inline void f(int *restrict p, int *__restrict__ q) {}", {"p:int*", "q:int*"}},
+        DialectCase{"BoolAndStandardTypes", "void f(_Bool a, bool b, size_t n, uint8_t *p, FILE *fp, va_list ap) {}",
+                    {"a:_Bool", "b:bool", "n:size_t", "p:uint8_t*", "fp:FILE*", "ap:va_list"}},
+        DialectCase{"LongLongAndWide", "void f(long long x) { unsigned long long y = 1ULL; wchar_t *s = L\"w\"; int c = L'c'; }",
+                    {"x:long"}},
+        DialectCase{"DesignatedInitializers", "struct P { int x, y; };\nstruct P p = { .y = 2, .x = 1 };\n"
+                                              "int t[8] = { [0] = 1, [2 ... 3] = 2 };\nvoid f(void) { struct P q = { .x = g(1) }; }",
+                    {":void"}},
+        DialectCase{"CompoundLiterals", "struct P { int x, y; };\nvoid f(struct P *p) { *p = (struct P){ 1, 2 }; g((int[]){ 1, 2, }); }",
+                    {"p:struct_union*"}},
+        DialectCase{"Attributes", "struct __attribute__((packed)) S { int a; } __attribute__((aligned(4)));\n"
+                                  "void f(int a __attribute__((unused))) __attribute__((noreturn));\n"
+                                  "__attribute__((weak)) void f(int a) {}", {"a:int"}},
+        DialectCase{"Extension", "__extension__ typedef long long ll;\nvoid f(ll a) { a = __extension__ 1LL; }", {"a:ll"}},
+        DialectCase{"AsmStatements", "__asm__(\".global x\");\nvoid f(int a) { asm(\"nop\"); __asm__ __volatile__ (\"\" : : \"r\"(a) : \"memory\"); "
+                                     "register int r asm(\"r0\"); }", {"a:int"}},
+        DialectCase{"MacroArgumentsThatAreTypes", "void f(int n, ...) { va_list ap; va_start(ap, n); int x = va_arg(ap, int); "
+                                                  "size_t o = offsetof(struct S, m); va_end(ap); }", {"n:int"}},
+        DialectCase{"StraySemicolons", "void f(int a) {};\n;", {"a:int"}},
+        DialectCase{"OldStyleTypes", "int f(a, b, c) char **a; int *b; unsigned c; { return 0; }", {"a:char**", "b:int*", "c:"}},
+        DialectCase{"OldStyleUndeclared", "int f(a, b) int *b; { return 0; }", {"a:", "b:int*"}},
+        DialectCase{"OldStyleSharedSpecifiers", "void f(a, b) int *a, b; {}", {"a:int*", "b:int"}},
+        // Only the dimension next to the name decays to a pointer.
+        DialectCase{"ArrayParameters", "void f(int a[], int b[8], int *c[4], int d[4][4], int (*e)[4]) {}",
+                    {"a:int*", "b:int*", "c:int**", "d:int*", "e:int*"}},
+        DialectCase{"ArrayInsideAFunctionPointerParameter", "void f(int (*op)(int x[]), int y[]) {}", {"op:int*", "y:int*"}},
+        DialectCase{"OldStyleArray", "void f(a) int a[]; {}", {"a:int*"}},
+        DialectCase{"TypeMacros", "#define REAL double\n#define u8 unsigned char\n#define INLINE static inline\n#define IN\n"
+                                  "#define PACKED __attribute__((packed))\nINLINE void f(IN REAL x, u8 *p) {}", {"x:REAL", "p:u8*"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The rewriter's positions stay those of the file when the lexer drops words and skips lines.
+TEST_F(ParsingTest, PositionsSurviveSkippedText) {
+    const std::string source = WithCrLf(
+        "#if 0\nvoid f(void) { don't }\n#endif\n#define LONG_MACRO(a, b) \\\n  ((a) + \\\n   (b))\n"
+        "static __inline__ void g(int *restrict p)\n{\n  __asm__(\"nop\");\n  h(1);\n}\n");
+    const CProgram program = Parsed(source);
+    ASSERT_EQ(program.functions.size(), 1u);
+    const CFuncDef& g = program.functions[0];
+    EXPECT_EQ(source.substr(static_cast<size_t>(g.name_position) - 1, 1), "g");
+    EXPECT_EQ(g.start_line, 7);
+    EXPECT_EQ(g.end_line, 11);
+    ASSERT_EQ(g.calls.size(), 1u);
+    EXPECT_EQ(source.substr(static_cast<size_t>(g.calls[0].position) - 1, 5), "h(1);");
+    EXPECT_EQ(source[static_cast<size_t>(g.calls[0].end_position) - 1], ';');
+}
+
+class Headers : public KestrovaTest {
+protected:
+    CProgram ParsedFile(const std::string& source) {
+        CProgram program;
+        EXPECT_EQ(ParseFile(program, scratch_.Write("prog.c", source)), 0);
+        return program;
+    }
+
+    ScratchDirectory scratch_;
+};
+
+TEST_F(Headers, TypesOfQuotedHeadersBesideTheFile) {
+    scratch_.Write("types.h", "#ifndef TYPES_H\n#define TYPES_H\n#include \"more.h\"\n#include \"types.h\"\n"
+                              "typedef struct { int re, im; } cplx;\n#define SAMPLE short\n"
+                              "enum mode { A, B };\nvoid helper(cplx *c) { other(); }\n#endif\n");
+    scratch_.Write("more.h", "typedef unsigned int word;\n");
+    const std::string source = "#include \"types.h\"\nvoid f(cplx *c, SAMPLE s, word w, enum mode m) { g(); }\n";
+    const CProgram program = ParsedFile(source);
+    EXPECT_TRUE(PromptTexts().empty());
+    EXPECT_EQ(LogText(), "");
+    // The header's definition is not the file's, and no position of it reaches the file's.
+    ASSERT_EQ(program.functions.size(), 1u);
+    EXPECT_EQ(program.functions[0].name, "f");
+    EXPECT_EQ(program.functions[0].name_position, static_cast<int>(source.find("f(")) + 1);
+    EXPECT_EQ(program.functions[0].calls.at(0).position, static_cast<int>(source.find("g()")) + 1);
+    EXPECT_EQ(LastParameters(program), (Strings{"c:cplx*", "s:SAMPLE", "w:word", "m:enum"}));
+}
+
+// A header that is missing or does not parse is a log line: what it defined before the error
+// still counts, and the source may well parse without the rest.
+TEST_F(Headers, MissingOrBrokenHeadersAreLogged) {
+    scratch_.Write("broken.h", "typedef int good;\nint x = ;\ntypedef int never;\n");
+    const CProgram program = ParsedFile("#include \"missing.h\"\n#include \"broken.h\"\nvoid f(good g) {}\n");
+    EXPECT_TRUE(PromptTexts().empty());
+    EXPECT_EQ(LogText(), scratch_.File("missing.h") + ": header not found beside the C file; the types it "
+                                                      "defines are unknown\n" +
+                             scratch_.File("broken.h") + ": header not parsed, only the types before "
+                                                         "the error are known: Error at line 2: ;\n");
+    EXPECT_EQ(LastParameters(program), Strings{"g:good"});
+}
+
+// Without a file there is no folder, and headers are not looked for.
+TEST_F(Headers, SourcesWithoutAFileReadNoHeaders) {
+    CProgram program;
+    EXPECT_EQ(ParseText(program, "#include \"types.h\"\nvoid f(void) {}\n"), 0);
+    EXPECT_EQ(LogText(), "");
+}
+
+}  // namespace
+}  // namespace kestrova::testing
