@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -186,7 +187,8 @@ TEST_F(ToolStepsTest, PlaceAndRouteWhileAToolRunsIsRefused) {
     WaitForBackgroundCommand();
 }
 
-// The board's end of the line: a pseudo-terminal whose other side the link opens.
+// The board's end of the line: a pseudo-terminal whose other side the link opens. Its reader is
+// told to stop through a pipe, so that no descriptor is closed under a read in progress.
 class Board {
   public:
     Board() {
@@ -195,22 +197,17 @@ class Board {
         ::unlockpt(master_);
         device_ = ::ptsname(master_);
         keep_ = ::open(device_.c_str(), O_RDWR | O_NOCTTY);  // the line stays up between files
-        reader_ = std::thread([this] {
-            char buffer[4096];
-            for (;;) {
-                const ssize_t n = ::read(master_, buffer, sizeof buffer);
-                if (n <= 0) {
-                    return;
-                }
-                std::lock_guard lock(mutex_);
-                received_.append(buffer, static_cast<size_t>(n));
-            }
-        });
+        if (::pipe(stop_) != 0) {
+            stop_[0] = stop_[1] = -1;
+        }
+        reader_ = std::thread([this] { Read(); });
     }
     ~Board() {
-        ::close(keep_);
-        ::close(master_);
+        [[maybe_unused]] const ssize_t written = ::write(stop_[1], "x", 1);
         reader_.join();
+        for (int fd : {keep_, master_, stop_[0], stop_[1]}) {
+            ::close(fd);
+        }
     }
     const std::string& Device() const { return device_; }
     std::string Received(size_t expected) {
@@ -228,8 +225,24 @@ class Board {
     }
 
   private:
+    void Read() {
+        char buffer[4096];
+        for (;;) {
+            pollfd waits[] = {{master_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+            if (::poll(waits, 2, -1) < 0 || waits[1].revents != 0) {
+                return;
+            }
+            const ssize_t n = ::read(master_, buffer, sizeof buffer);
+            if (n > 0) {
+                std::lock_guard lock(mutex_);
+                received_.append(buffer, static_cast<size_t>(n));
+            }
+        }
+    }
+
     int master_ = -1;
     int keep_ = -1;
+    int stop_[2] = {-1, -1};
     std::string device_;
     std::thread reader_;
     std::mutex mutex_;
