@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "gui_test_main.h"
 #include "core/prompts.h"
 #include "flow/run_command.h"
 #include "gui/console_window.h"
@@ -178,21 +179,6 @@ class ConsoleWindowTest : public QObject {
 
 }  // namespace kestrova
 
-int main(int argc, char** argv) {
-    // Qt wants a runtime directory of the user's own; the test machines have none.
-    char runtime[] = "/tmp/kestrova-runtime-XXXXXX";  // mkdtemp makes it 0700
-    if (::mkdtemp(runtime) == nullptr) {
-        return 1;
-    }
-    ::setenv("XDG_RUNTIME_DIR", runtime, 1);
-    int result;
-    {
-        QApplication app(argc, argv);
-        kestrova::ConsoleWindowTest test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    std::filesystem::remove_all(runtime);
-    return result;
-}
+KESTROVA_WIDGET_TEST_MAIN(kestrova::ConsoleWindowTest)
 
 #include "console_window_test.moc"

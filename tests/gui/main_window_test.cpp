@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "gui_test_main.h"
 #include "core/core.h"
 #include "document/document.h"
 #include "gui/commands.h"
@@ -380,19 +381,6 @@ void MainWindowTest::recentFilesAreKept() {
 
 // Qt needs a private runtime directory, and the settings go to a scratch place, before the
 // application object exists.
-int main(int argc, char** argv) {
-    QTemporaryDir home;
-    const QByteArray runtime = (home.path() + "/runtime").toUtf8();
-    std::filesystem::create_directory(runtime.constData());
-    std::filesystem::permissions(runtime.constData(), std::filesystem::perms::owner_all);
-    qputenv("XDG_RUNTIME_DIR", runtime);
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    MainWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KESTROVA_WIDGET_TEST_MAIN(MainWindowTest)
 
 #include "main_window_test.moc"

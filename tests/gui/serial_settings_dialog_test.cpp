@@ -9,6 +9,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "gui_test_main.h"
 #include "gui/serial_settings_dialog.h"
 
 Q_DECLARE_METATYPE(kestrova::SerialSettings)
@@ -184,21 +185,6 @@ class SerialSettingsDialogTest : public QObject {
 
 }  // namespace kestrova
 
-int main(int argc, char** argv) {
-    // Qt wants a runtime directory of the user's own; the test machines have none.
-    char runtime[] = "/tmp/kestrova-runtime-XXXXXX";  // mkdtemp makes it 0700
-    if (::mkdtemp(runtime) == nullptr) {
-        return 1;
-    }
-    ::setenv("XDG_RUNTIME_DIR", runtime, 1);
-    int result;
-    {
-        QApplication app(argc, argv);
-        kestrova::SerialSettingsDialogTest test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    std::filesystem::remove_all(runtime);
-    return result;
-}
+KESTROVA_WIDGET_TEST_MAIN(kestrova::SerialSettingsDialogTest)
 
 #include "serial_settings_dialog_test.moc"
