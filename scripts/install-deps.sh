@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   flex bison
-  ghdl yosys tcl srecord binutils python3
+  ghdl yosys tcl srecord binutils python3 python3-pycparser
   qt6-base-dev fonts-dejavu-core fontconfig
 )
 

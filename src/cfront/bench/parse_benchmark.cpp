@@ -1,9 +1,13 @@
 // How long the C parse takes on a large source. The source is generated: stages with their own
-// typedefs, macros, helpers, loops, calls, comments and literals, about 1 MB in all.
-// "--write-source PATH" writes that source instead, so that other tools can be timed on it.
+// typedefs, macros, helpers, loops, calls, comments and literals, about 1 MB in all; and 4 MB of
+// stages that take their types from a header beside them.
+// "--write-source PATH" writes the 4 MB source to PATH and its header, bench.h, beside it, so that
+// other tools can be timed on the same input.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -41,6 +45,54 @@ const std::string& MegabyteSource() {
     return source;
 }
 
+// Typedefs and macros split over lines, as headers written by hand often are.
+const std::string& BenchHeader() {
+    static const std::string header = [] {
+        std::string text =
+            "#ifndef BENCH_H\n#define BENCH_H\n\n"
+            "typedef unsigned\n    short sample_t;\n"
+            "#define WIDEN(x) \\\n    ((long)(x) \\\n     * 2)\n\n";
+        for (int k = 0; k < 64; ++k) {
+            const std::string n = std::to_string(k);
+            text += "/* block " + n + " */\ntypedef struct block_" + n + "\n{\n    sample_t v[" +
+                    std::to_string(k % 7 + 1) + "];\n    long\n        sum;\n} block_" + n +
+                    "_t;\n#define GAIN_" + n + " \\\n    (" + n + " + 1)\n\n";
+        }
+        return text + "#endif\n";
+    }();
+    return header;
+}
+
+std::string HeaderStage(int i) {
+    const std::string n = std::to_string(i);
+    const std::string k = std::to_string(i % 64);
+    return "/* stage " + n + " of the blocks in bench.h */\n"
+           "static long sum_" + n + "(const block_" + k + "_t *b)\n{\n"
+           "    return WIDEN(b->v[0]) + GAIN_" + k + ";\n}\n\n"
+           "void stage_" + n + "(block_" + k + "_t *b, sample_t s)\n{\n"
+           "    b->sum = sum_" + n + "(b);\n"
+           "    if (b->sum > 10)\n        printf(\"stage %d: %ld\\n\", " + n + ", b->sum);\n"
+           "    b->v[0] = (sample_t)(s + 1);\n}\n\n";
+}
+
+const std::string& SourceWithHeader() {
+    static const std::string source = [] {
+        std::string text = "#include <stdio.h>\n#include \"bench.h\"\n\n";
+        for (int i = 0; text.size() < 4000000; ++i) {
+            text += HeaderStage(i);
+        }
+        return text;
+    }();
+    return source;
+}
+
+bool WriteSourceWithHeader(const std::filesystem::path& path) {
+    std::ofstream(path, std::ios::binary) << SourceWithHeader();
+    std::ofstream header(path.parent_path() / "bench.h", std::ios::binary);
+    header << BenchHeader();
+    return static_cast<bool>(header);
+}
+
 void BM_ParseMegabyte(benchmark::State& state) {
     const std::string& source = MegabyteSource();
     for (auto _ : state) {
@@ -53,6 +105,25 @@ void BM_ParseMegabyte(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));
 }
 BENCHMARK(BM_ParseMegabyte)->Unit(benchmark::kMillisecond);
+
+void BM_ParseWithHeader(benchmark::State& state) {
+    std::string folder = (std::filesystem::temp_directory_path() / "kestrova-bench-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr || !WriteSourceWithHeader(folder + "/bench.c")) {
+        state.SkipWithError("no scratch folder for the header");
+        return;
+    }
+    const std::string& source = SourceWithHeader();
+    for (auto _ : state) {
+        kestrova::CProgram program;
+        if (kestrova::ParseSource(program, source, folder + "/") != 0) {
+            state.SkipWithError("the generated source did not parse");
+        }
+        benchmark::DoNotOptimize(program.functions.size());
+    }
+    std::filesystem::remove_all(folder);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));
+}
+BENCHMARK(BM_ParseWithHeader)->Unit(benchmark::kMillisecond);
 
 // Quotes that never close, each of which a naive scan would follow to the end of the input.
 void BM_ParseUnclosedQuotes(benchmark::State& state) {
@@ -76,8 +147,7 @@ BENCHMARK(BM_ParseUnclosedQuotes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--write-source") == 0) {
-        std::ofstream(argv[2], std::ios::binary) << MegabyteSource();
-        return 0;
+        return WriteSourceWithHeader(std::filesystem::absolute(argv[2])) ? 0 : 1;
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The fixtures against an independent C parser: the void functions it finds must be the ones the
+# front end finds, and the main program rewritten with all of them in hardware must compile.
+set -uo pipefail
+batch=$1
+source_dir=$2
+source "$source_dir/tests/support/command_line_checks.sh"
+# The generated C includes the installation's own support files.
+export KESTROVA_DIR="$source_dir/installation"
+
+# pycparser reads plain C only: the GNU extensions of the system headers are defined away.
+gnu_defines=(
+  '-D__attribute__(x)=' '-D__asm__(x)=' '-D__extension__=' '-D__restrict=restrict'
+  '-D__inline=inline' '-D__inline__=inline' '-D__builtin_va_list=char*'
+)
+
+# The first Python that has pycparser: the system's own (Debian's package) or one on the path.
+python=""
+for candidate in /usr/bin/python3 python3; do
+  if "$candidate" -c 'import pycparser' 2>/dev/null; then
+    python=$candidate
+    break
+  fi
+done
+if [ -z "$python" ]; then
+  fail "no python3 with pycparser (Debian package python3-pycparser)"
+  finish cfront-oracle
+fi
+
+# Void-returning function definitions, one name a line, in file order.
+oracle_voids() {  # oracle_voids PREPROCESSED-FILE
+  "$python" - "$1" <<'EOF'
+import sys
+from pycparser import CParser, c_ast
+with open(sys.argv[1]) as f:
+    unit = CParser().parse(f.read(), sys.argv[1])
+for node in unit.ext:
+    if isinstance(node, c_ast.FuncDef):
+        result = node.decl.type.type
+        if (isinstance(result, c_ast.TypeDecl) and isinstance(result.type, c_ast.IdentifierType)
+                and result.type.names == ['void']):
+            print(node.decl.name)
+EOF
+}
+
+for program in "$source_dir"/tests/cfront/fixtures/*/*.c; do
+  folder=$(dirname "$program")
+  name=$(basename "$program" .c)
+
+  if ! gcc -E -P -I"$folder" "${gnu_defines[@]}" "$program" >"$work/$name.i" 2>"$work/err"; then
+    fail "$name: preprocessing"
+    cat "$work/err"
+    continue
+  fi
+  oracle_voids "$work/$name.i" >"$work/$name.expected" 2>"$work/err" ||
+    { fail "$name: pycparser"; cat "$work/err"; continue; }
+  check "$name dump" 0 "$batch" --dump-program "$program"
+  sed -n 's/^void \([A-Za-z_][A-Za-z0-9_]*\)(.*): [0-9]*\r\{0,1\}$/\1/p' "$work/out" >"$work/$name.actual"
+  [ -s "$work/$name.expected" ] || fail "$name: no void function"
+  expect_same "$name void functions" "$work/$name.actual" "$(cat "$work/$name.expected")"
+
+  # A project of its own, beside a copy of the program, with every function in hardware.
+  project="$work/$name/"
+  mkdir -p "$project"
+  cp "$folder"/* "$project"
+  check "$name save" 0 "$batch" --save "$project$name.kpr" "$project$name.c"
+  sed -i 's/(hardware 0)/(hardware 1)/g' "$project$name.kpr"
+  grep -q '(hardware 1)' "$project$name.kpr" || fail "$name: no function placed in hardware"
+  check "$name c" 0 "$batch" --c "$project$name.kpr"
+  c_dir=$(find "$project" -path '*/src/*' -name "$name.c" -printf '%h\n' -quit)
+  if [ -z "$c_dir" ]; then
+    fail "$name: no rewritten $name.c"
+    continue
+  fi
+  c_dir=$(dirname "$c_dir")
+  own_code=()
+  # The cipher keeps the old main without a return type on purpose.
+  [ "$name" = crypto ] && own_code=(-Wno-implicit-int)
+  # On the board the program keeps the definitions of the functions that only the hardware runs
+  # now, so a static one among them is never called there.
+  check "$name compile" 0 gcc -std=gnu99 -Wall -Wextra -Werror "${own_code[@]}" -Wno-unused-function \
+    -c -I"$folder" -I"$c_dir/inc" "$c_dir/src/$name.c" -o "$work/$name.o"
+  check "$name compile for the host" 0 gcc -std=gnu99 -Wall -Wextra -Werror "${own_code[@]}" \
+    -DKESTROVA_HOST_RUN -c -I"$folder" -I"$c_dir/inc" "$c_dir/src/$name.c" -o "$work/$name.o"
+done
+
+finish "C oracle"
