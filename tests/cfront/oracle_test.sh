@@ -76,9 +76,7 @@ for program in "$source_dir"/tests/cfront/fixtures/*/*.c; do
   own_code=()
   # The cipher keeps the old main without a return type on purpose.
   [ "$name" = crypto ] && own_code=(-Wno-implicit-int)
-  # On the board the program keeps the definitions of the functions that only the hardware runs
-  # now, so a static one among them is never called there.
-  check "$name compile" 0 gcc -std=gnu99 -Wall -Wextra -Werror "${own_code[@]}" -Wno-unused-function \
+  check "$name compile" 0 gcc -std=gnu99 -Wall -Wextra -Werror "${own_code[@]}" \
     -c -I"$folder" -I"$c_dir/inc" "$c_dir/src/$name.c" -o "$work/$name.o"
   check "$name compile for the host" 0 gcc -std=gnu99 -Wall -Wextra -Werror "${own_code[@]}" \
     -DKESTROVA_HOST_RUN -c -I"$folder" -I"$c_dir/inc" "$c_dir/src/$name.c" -o "$work/$name.o"
