@@ -48,8 +48,9 @@ bool CLexer::SetInput(std::string_view raw) {
 // run. Whether a run from each offset reaches such a quote is found from the end backwards.
 void CLexer::FindUnclosedQuotes() {
     const size_t size = text_.size();
-    std::vector<bool> stringCloses(size + 2, false);
-    std::vector<bool> characterCloses(size + 2, false);
+    // Bytes, not bits: this runs over every byte of the source.
+    std::vector<unsigned char> stringCloses(size + 2, 0);
+    std::vector<unsigned char> characterCloses(size + 2, 0);
     for (size_t i = size; i-- > 0;) {
         const char c = text_[i];
         if (c == '\\') {
@@ -61,7 +62,7 @@ void CLexer::FindUnclosedQuotes() {
             characterCloses[i] = c == '\'' || characterCloses[i + 1];
         }
     }
-    unclosed_.assign(size, false);
+    unclosed_.assign(size, 0);
     for (size_t i = 0; i < size; ++i) {
         if (text_[i] == '"') {
             unclosed_[i] = !stringCloses[i + 1];

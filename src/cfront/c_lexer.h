@@ -79,7 +79,7 @@ private:
     std::string text_;               // the source with CR LF pairs folded into LF
     std::vector<size_t> folded_;     // offsets in text_ of the LFs that stand for CR LF
     size_t foldedBefore_ = 0;        // how many of them lie before the last offset asked for
-    std::vector<bool> unclosed_;     // per offset of a quote: its literal can never close
+    std::vector<unsigned char> unclosed_;  // per offset of a quote: its literal can never close
     size_t consumed_ = 0;
     size_t tokenStart_ = 0;
     std::string tokenText_;
