@@ -14,6 +14,25 @@ CProgram ParsingTest::Parsed(const std::string& source) {
     return program;
 }
 
+void ExpectPositionsPointAtTheirBytes(const std::string& path) {
+    const std::string bytes = ReadFile(path);
+    CProgram program;
+    ASSERT_EQ(ParseFile(program, path), 0);
+    auto at = [&](int position, size_t length) {
+        return bytes.substr(static_cast<size_t>(position) - 1, length);
+    };
+    for (const CFuncDef& function : program.functions) {
+        EXPECT_EQ(at(function.name_position, function.name.size()), function.name);
+        EXPECT_EQ(at(function.end_position, 1), "}") << function.name;
+        for (const CCallSite& call : function.calls) {
+            EXPECT_EQ(at(call.position, call.callee.size()), call.callee);
+            if (call.end_position != 0) {
+                EXPECT_EQ(at(call.end_position, 1), ";") << call.callee;
+            }
+        }
+    }
+}
+
 std::string WithCrLf(const std::string& text) {
     std::string out;
     for (char c : text) {

@@ -11,6 +11,10 @@ namespace kestrova::testing {
 // Parses the text; the result of the parse.
 int ParseText(CProgram& program, const std::string& text);
 
+// Parses the file and checks that every recorded position points at the bytes it names: each
+// function's name and closing brace, each call's callee and statement end.
+void ExpectPositionsPointAtTheirBytes(const std::string& path);
+
 // The text with every LF preceded by CR.
 std::string WithCrLf(const std::string& text);
 

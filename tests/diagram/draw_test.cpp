@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "diagram_builders.h"
 #include "diagram/diagram.h"
 #include "document/kestrova2_doc.h"
 #include "model/model.h"
@@ -22,25 +23,8 @@ constexpr Color kBlack{0, 0, 0};
 constexpr Color kWhite{255, 255, 255};
 constexpr Color kGrey{130, 130, 130};
 
-CFunction* Function(CProject& project, const std::string& name, int hardware, int onnios = 0) {
-    auto* f = new CFunction;
-    f->fname = name;
-    f->hardware = hardware;
-    f->onnios = onnios;
-    project.AddFunction(f);
-    return f;
-}
-
-CParameter* Parameter(CFunction& f, const std::string& name, int dir, int pointer) {
-    auto* q = new CParameter;
-    q->pname = name;
-    q->link.dir = dir;
-    q->asterix = pointer;
-    q->byvalue = pointer == 1 ? 0 : 1;
-    q->pplace = ++f.nbparameter;
-    f.AppendParameter(q);
-    return q;
-}
+using testing::Function;
+using testing::Parameter;
 
 // One of each kind of box: the main processor with the software function show, the hardware
 // block filter (a by value, b a pointer), the slave ctl running step, and the memory.

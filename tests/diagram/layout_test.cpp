@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "diagram_builders.h"
 #include "diagram/diagram.h"
 #include "document/kestrova2_doc.h"
 #include "model/model.h"
@@ -60,26 +61,8 @@ void DumpProject(std::ostream& out, const CProject& project, const std::string& 
     }
 }
 
-// Builders of small systems.
-CFunction* Function(CProject& project, const std::string& name, int hardware, int onnios = 0) {
-    auto* f = new CFunction;
-    f->fname = name;
-    f->hardware = hardware;
-    f->onnios = onnios;
-    project.AddFunction(f);
-    return f;
-}
-
-CParameter* Parameter(CFunction& f, const std::string& name, int dir = 1, int pointer = 0) {
-    auto* q = new CParameter;
-    q->pname = name;
-    q->link.dir = dir;
-    q->asterix = pointer;
-    q->byvalue = pointer == 1 ? 0 : 1;
-    q->pplace = ++f.nbparameter;
-    f.AppendParameter(q);
-    return q;
-}
+using testing::Function;
+using testing::Parameter;
 
 CProject& Slave(CFunction& f) {
     f.subproject = new CProject;

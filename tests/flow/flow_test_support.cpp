@@ -2,24 +2,8 @@
 
 namespace kestrova::testing {
 
-void LockedPrompts::Message(const std::string& text) {
-    std::lock_guard lock(mutex_);
-    inner_.Message(text);
-}
-
-void LockedPrompts::Error(const std::string& text) {
-    std::lock_guard lock(mutex_);
-    inner_.Error(text);
-}
-
-bool LockedPrompts::AskYesNo(const std::string& text) {
-    std::lock_guard lock(mutex_);
-    return inner_.AskYesNo(text);
-}
-
 void FlowTest::SetUp() {
     KestrovaTest::SetUp();
-    SetPrompts(&lockedPrompts_);
     SetCommandConsole(&console_);
 }
 

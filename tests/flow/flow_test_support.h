@@ -1,5 +1,5 @@
-// A fixture for tests that run tools: recorded consoles, and prompts that the waiting thread may
-// record into while the test thread does too.
+// A fixture for tests that run tools: a recorded console, and the recorded prompts (which the
+// runner's waiting thread may use while the test thread does too).
 #pragma once
 
 #include <cstdint>
@@ -10,19 +10,6 @@
 #include "support/test_support.h"
 
 namespace kestrova::testing {
-
-// The core recorder is meant for one thread; this one serialises onto it.
-class LockedPrompts : public Prompts {
-  public:
-    explicit LockedPrompts(Prompts& inner) : inner_(inner) {}
-    void Message(const std::string& text) override;
-    void Error(const std::string& text) override;
-    bool AskYesNo(const std::string& text) override;
-
-  private:
-    std::mutex mutex_;
-    Prompts& inner_;
-};
 
 class FlowTest : public KestrovaTest {
   protected:
@@ -37,9 +24,6 @@ class FlowTest : public KestrovaTest {
     RecordingConsole console_;
     std::mutex codesMutex_;
     std::vector<std::int32_t> codes_;
-
-  private:
-    LockedPrompts lockedPrompts_{prompts_};
 };
 
 }  // namespace kestrova::testing
