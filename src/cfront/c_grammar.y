@@ -22,6 +22,23 @@
 // declared trivial; otherwise it stops at its first 200 entries.
 static_assert(std::is_trivially_copyable_v<kestrova::SourceSpan>);
 #define CFRONT_YYLTYPE_IS_TRIVIAL 1
+
+// The generator's default span of a rule, with the most common case, a rule of one symbol (the
+// chains of the expression grammar), as one copy.
+#define YYLLOC_DEFAULT(Current, Rhs, N)                                       \
+    do {                                                                      \
+        if ((N) == 1) {                                                       \
+            (Current) = YYRHSLOC(Rhs, 1);                                     \
+        } else if (N) {                                                       \
+            (Current).first_line = YYRHSLOC(Rhs, 1).first_line;               \
+            (Current).first_column = YYRHSLOC(Rhs, 1).first_column;           \
+            (Current).last_line = YYRHSLOC(Rhs, N).last_line;                 \
+            (Current).last_column = YYRHSLOC(Rhs, N).last_column;             \
+        } else {                                                              \
+            (Current).first_line = (Current).last_line = YYRHSLOC(Rhs, 0).last_line;       \
+            (Current).first_column = (Current).last_column = YYRHSLOC(Rhs, 0).last_column; \
+        }                                                                     \
+    } while (0)
 }
 
 %code {

@@ -1,5 +1,8 @@
 #include "cfront/c_lexer.h"
 
+#include <algorithm>
+#include <array>
+
 #include "c_grammar.hpp"
 #include "c_lexer_scan.h"
 #include "core/format.h"
@@ -11,19 +14,28 @@ namespace {
 
 // Folds each CR LF pair into one LF and notes where, so that positions can count it as 2.
 void FoldLineBreaks(std::string_view raw, std::string& text, std::vector<size_t>& folded) {
-    text.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') {
+    text.reserve(raw.size() + 2);
+    size_t start = 0;
+    for (size_t cr = raw.find('\r'); cr != std::string_view::npos; cr = raw.find('\r', cr + 1)) {
+        if (cr + 1 < raw.size() && raw[cr + 1] == '\n') {
+            text.append(raw.substr(start, cr - start));
             folded.push_back(text.size());
-            continue;
+            start = cr + 1;
         }
-        text.push_back(raw[i]);
     }
+    text.append(raw.substr(start));
 }
+
+// The bytes that change whether a literal's body can reach its closing quote.
+constexpr std::array<bool, 256> kQuoteOrEscape = [] {
+    std::array<bool, 256> table{};
+    table['\\'] = table['"'] = table['\''] = true;
+    return table;
+}();
 
 }  // namespace
 
-CLexer::CLexer(const TypeNameQuery& parser) : parser_(parser) {}
+CLexer::CLexer(const TypeNameQuery& parser) : parser_(parser), trace_(TraceEnabled()) {}
 
 CLexer::~CLexer() {
     if (scanner_ != nullptr) {
@@ -38,51 +50,66 @@ bool CLexer::SetInput(std::string_view raw) {
         scanner_ = nullptr;
         return false;
     }
-    cfront_yy_scan_bytes(text_.data(), static_cast<int>(text_.size()), scanner_);
+    // The scanner works in the text itself, which it must find ended by two NULs; it sets a NUL
+    // after each token it returns, so only the text taken so far is handed on.
+    text_.append(2, '\0');
+    if (cfront_yy_scan_buffer(text_.data(), text_.size(), scanner_) == nullptr) {
+        return false;
+    }
     cfront_yyset_lineno(1, scanner_);
     return true;
 }
 
 // A literal's body is a run of escapes (a backslash and any character but a line break) and other
 // characters but the backslash and its quote; it closes at the first quote of its kind in that
-// run. Whether a run from each offset reaches such a quote is found from the end backwards.
+// run. Whether a run from each offset reaches such a quote is found from the end backwards,
+// keeping only the answers for the next two offsets: a run of other characters passes on the
+// answer of the offset after it, so such runs are skipped whole.
 void CLexer::FindUnclosedQuotes() {
     const size_t size = text_.size();
-    // Bytes, not bits: this runs over every byte of the source.
-    std::vector<unsigned char> stringCloses(size + 2, 0);
-    std::vector<unsigned char> characterCloses(size + 2, 0);
+    unclosed_.clear();
+    bool stringFrom1 = false, stringFrom2 = false;  // a string run from i + 1, i + 2 closes
+    bool charFrom1 = false, charFrom2 = false;      // the same for a character constant
     for (size_t i = size; i-- > 0;) {
         const char c = text_[i];
+        if (!kQuoteOrEscape[static_cast<unsigned char>(c)]) {
+            stringFrom2 = stringFrom1;
+            charFrom2 = charFrom1;
+            while (i > 0 && !kQuoteOrEscape[static_cast<unsigned char>(text_[i - 1])]) {
+                --i;
+            }
+            continue;
+        }
+        bool stringFrom0 = c == '"' || stringFrom1;
+        bool charFrom0 = c == '\'' || charFrom1;
         if (c == '\\') {
             const bool escape = i + 1 < size && text_[i + 1] != '\n';
-            stringCloses[i] = escape && stringCloses[i + 2];
-            characterCloses[i] = escape && characterCloses[i + 2];
-        } else {
-            stringCloses[i] = c == '"' || stringCloses[i + 1];
-            characterCloses[i] = c == '\'' || characterCloses[i + 1];
-        }
-    }
-    unclosed_.assign(size, 0);
-    for (size_t i = 0; i < size; ++i) {
-        if (text_[i] == '"') {
-            unclosed_[i] = !stringCloses[i + 1];
-        } else if (text_[i] == '\'') {
+            stringFrom0 = escape && stringFrom2;
+            charFrom0 = escape && charFrom2;
+        } else if (c == '"' && !stringFrom1) {
+            MarkUnclosed(i, kUnclosedString);
+        } else if (c == '\'' && (i + 1 == size || text_[i + 1] == '\'' || !charFrom1)) {
             // A character constant holds at least one character.
-            unclosed_[i] = i + 1 == size || text_[i + 1] == '\'' || !characterCloses[i + 1];
+            MarkUnclosed(i, kUnclosedCharacter);
         }
+        stringFrom2 = stringFrom1;
+        stringFrom1 = stringFrom0;
+        charFrom2 = charFrom1;
+        charFrom1 = charFrom0;
     }
+    std::reverse(unclosed_.begin(), unclosed_.end());
 }
 
-// A wide or UTF prefix belongs to its literal's quote.
-CLexer::Unclosed CLexer::UnclosedAhead() const {
-    size_t quote = consumed_;
-    if (quote < text_.size() && (text_[quote] == 'L' || text_[quote] == 'U' || text_[quote] == 'u')) {
-        quote += text_.compare(quote, 3, "u8\"") == 0 ? 2 : 1;
+// Called from the end backwards. A wide or UTF prefix belongs to its literal's quote, so a token
+// that starts with it opens the unclosed literal too.
+void CLexer::MarkUnclosed(size_t quote, Unclosed kind) {
+    unclosed_.push_back({quote, kind});
+    if (quote >= 1 && (text_[quote - 1] == 'L' || text_[quote - 1] == 'U' || text_[quote - 1] == 'u')) {
+        unclosed_.push_back({quote - 1, kind});
     }
-    if (quote >= unclosed_.size() || !unclosed_[quote]) {
-        return kNothingUnclosed;
+    if (quote >= 2 && kind == kUnclosedString && text_.compare(quote - 2, 2, "u8") == 0) {
+        unclosed_.push_back({quote - 2, kind});
     }
-    return text_[quote] == '"' ? kUnclosedString : kUnclosedCharacter;
 }
 
 // «__attribute__((...))» vanishes; «asm volatile (...)» becomes one opaque token, so that the
@@ -137,14 +164,7 @@ bool CLexer::SkipToClose() {
     return true;
 }
 
-int CLexer::Line() const { return scanner_ != nullptr ? cfront_yyget_lineno(scanner_) : 1; }
-
 int CLexer::CharacterCount() { return FileByteNumber(consumed_) - 1; }
-
-void CLexer::Advance(size_t length) {
-    tokenStart_ = consumed_;
-    consumed_ += length;
-}
 
 int CLexer::Token(int code, const char* text, size_t length) {
     tokenText_.assign(text, length);
@@ -154,16 +174,24 @@ int CLexer::Token(int code, const char* text, size_t length) {
 
 // 0 for a word that is dropped.
 int CLexer::Identifier(int identifierCode, int typeNameCode, const char* text, size_t length) {
-    if (parser_.IsDroppedWord(std::string_view(text, length))) {
+    const TypeNameQuery::WordKind kind = parser_.KindOfWord(std::string_view(text, length));
+    if (kind == TypeNameQuery::WordKind::kDropped) {
         return 0;
     }
-    const bool isTypeName = parser_.IsTypeName(std::string_view(text, length));
-    return Token(isTypeName ? typeNameCode : identifierCode, text, length);
+    return Token(kind == TypeNameQuery::WordKind::kTypeName ? typeNameCode : identifierCode, text, length);
 }
 
+// Only the line is kept: a source may hold a great many such characters.
 void CLexer::NonStandardCharacter() {
-    Trace("Found non-standard character\n");
-    message_ = Format("Found non-standard character at line %d\n", messageLine_);
+    if (trace_) {
+        Trace("Found non-standard character\n");
+    }
+    nonStandardLine_ = messageLine_;
+}
+
+std::string CLexer::Message() const {
+    return nonStandardLine_ == 0 ? std::string()
+                                 : Format("Found non-standard character at line %d\n", nonStandardLine_);
 }
 
 void CLexer::EndOfInput() { tokenText_.clear(); }

@@ -21,6 +21,13 @@ public:
     virtual bool IsTypeName(std::string_view name) const = 0;
     // A name the lexer drops, such as a macro that expands to qualifiers or to nothing.
     virtual bool IsDroppedWord(std::string_view) const { return false; }
+    // Both questions in one, asked of every word the lexer scans.
+    enum class WordKind { kIdentifier, kTypeName, kDropped };
+    virtual WordKind KindOfWord(std::string_view name) const {
+        return IsDroppedWord(name) ? WordKind::kDropped
+               : IsTypeName(name)  ? WordKind::kTypeName
+                                   : WordKind::kIdentifier;
+    }
     virtual void ObjectMacro(std::string_view /*name*/, std::string_view /*body*/) const {}
     virtual void QuotedInclude(std::string_view /*name*/) const {}
 };
@@ -39,13 +46,17 @@ public:
 
     const std::string& TokenText() const { return tokenText_; }
     int TokenPosition() const { return tokenPosition_; }
-    int Line() const;
+    int Line() const { return line_; }
     // Bytes of the file taken so far.
     int CharacterCount();
-    const std::string& Message() const { return message_; }
+    // The last non-standard-character message, or empty.
+    std::string Message() const;
     // Characters taken so far from the text as the rules see it (line breaks as single LFs).
     size_t CapturedLength() const { return consumed_; }
-    std::string TakeCapturedText() { return std::move(text_); }
+    std::string TakeCapturedText() {
+        text_.resize(consumed_);
+        return std::move(text_);
+    }
 
     // Words the scanner hands on to NextToken, which turns what follows them into one token or
     // none; far above the grammar's codes.
@@ -54,9 +65,23 @@ public:
 
     // For the scanner's actions.
     enum Unclosed { kNothingUnclosed, kUnclosedString, kUnclosedCharacter };
-    // Whether the next token starts with a quote whose literal never closes.
-    Unclosed UnclosedAhead() const;
-    void Advance(size_t length);
+    // Whether the next token starts with a quote whose literal never closes. Asked after every
+    // token; the scan only moves forward, so a cursor over the few such offsets answers it.
+    Unclosed UnclosedAhead() {
+        while (nextUnclosed_ < unclosed_.size() && unclosed_[nextUnclosed_].offset < consumed_) {
+            ++nextUnclosed_;
+        }
+        if (nextUnclosed_ == unclosed_.size() || unclosed_[nextUnclosed_].offset != consumed_) {
+            return kNothingUnclosed;
+        }
+        return unclosed_[nextUnclosed_].kind;
+    }
+    // After each rule's match, with the line the scanner has reached.
+    void Advance(size_t length, int line) {
+        tokenStart_ = consumed_;
+        consumed_ += length;
+        line_ = line;
+    }
     int Token(int code, const char* text, size_t length);
     int Identifier(int identifierCode, int typeNameCode, const char* text, size_t length);
     void CountMessageLine() { ++messageLine_; }
@@ -71,6 +96,7 @@ public:
 private:
     int FileByteNumber(size_t offset);
     void FindUnclosedQuotes();
+    void MarkUnclosed(size_t quote, Unclosed kind);
     int SkipParenthesised();
     bool SkipToClose();
     bool SkipsFrom(std::string_view keyword, std::string_view rest);
@@ -79,13 +105,21 @@ private:
     std::string text_;               // the source with CR LF pairs folded into LF
     std::vector<size_t> folded_;     // offsets in text_ of the LFs that stand for CR LF
     size_t foldedBefore_ = 0;        // how many of them lie before the last offset asked for
-    std::vector<unsigned char> unclosed_;  // per offset of a quote: its literal can never close
+    // The offsets at which a token opens a literal that never closes, in increasing order.
+    struct UnclosedStart {
+        size_t offset;
+        Unclosed kind;
+    };
+    std::vector<UnclosedStart> unclosed_;
+    size_t nextUnclosed_ = 0;
     size_t consumed_ = 0;
+    int line_ = 1;
     size_t tokenStart_ = 0;
     std::string tokenText_;
     int tokenPosition_ = 0;
     int messageLine_ = 1;
-    std::string message_;
+    int nonStandardLine_ = 0;  // of the last non-standard character; 0 before any
+    const bool trace_;
     std::string directive_;       // the directive being read, without its comments
     bool inDirective_ = false;
     bool skipping_ = false;       // inside an «#if 0»

@@ -15,30 +15,43 @@
 namespace kestrova {
 
 CParser::CParser(CProgram& program, std::optional<std::string> includeFolder)
-    : program_(program), includeFolder_(std::move(includeFolder)), headers_(ownHeaders_) {
+    : program_(program), includeFolder_(std::move(includeFolder)), headers_(ownHeaders_),
+      trace_(TraceEnabled()) {
     ParseData::Instance().ClearTypeNames();
     ParseData::Instance().AddStandardTypeNames();
 }
 
 CParser::CParser(CProgram& program, std::string headerFolder, HeaderSet& headers)
-    : program_(program), includeFolder_(std::move(headerFolder)), headers_(headers) {}
+    : program_(program), includeFolder_(std::move(headerFolder)), headers_(headers),
+      trace_(TraceEnabled()) {}
 
 CParser::~CParser() = default;
 
 int CParser::Parse() { return lexer_ != nullptr ? cfront_yyparse(*this) : 1; }
 
 bool CParser::IsTypeName(std::string_view name) const {
-    if (tagFlag_ || !ParseData::Instance().IsTypeName(name)) {
-        return false;
-    }
-    if (TraceEnabled()) {
-        Trace(Format("in table: %s %d\n\n\n", std::string(name).c_str(), 1));
-    }
-    return true;
+    return KindOfWord(name) == WordKind::kTypeName;
 }
 
 bool CParser::IsDroppedWord(std::string_view name) const {
-    return !tagFlag_ && ParseData::Instance().IsDroppedWord(name);
+    return KindOfWord(name) == WordKind::kDropped;
+}
+
+TypeNameQuery::WordKind CParser::KindOfWord(std::string_view name) const {
+    if (tagFlag_) {
+        return WordKind::kIdentifier;
+    }
+    const unsigned char flags = ParseData::Instance().FlagsOf(name);
+    if ((flags & ParseData::kDroppedFlag) != 0) {
+        return WordKind::kDropped;
+    }
+    if ((flags & ParseData::kTypeNameFlag) == 0) {
+        return WordKind::kIdentifier;
+    }
+    if (trace_) {
+        Trace(Format("in table: %s %d\n\n\n", std::string(name).c_str(), 1));
+    }
+    return WordKind::kTypeName;
 }
 
 namespace {
@@ -130,7 +143,7 @@ void CParser::QuotedInclude(std::string_view name) const {
     } catch (const std::bad_alloc&) {
     }
     if (result != 0) {
-        const std::string& why = !parser.Message().empty() ? parser.Message() : lexer.Message();
+        const std::string why = !parser.Message().empty() ? parser.Message() : lexer.Message();
         Log.Write("%s: header not parsed, only the types before the error are known: %s", path.c_str(),
                   why.empty() ? "out of memory\n" : why.c_str());
     }
@@ -392,7 +405,7 @@ void CParser::EndFunction(const SourceSpan& body) {
 }
 
 void CParser::EndExternalDeclaration() {
-    if (TraceEnabled()) {
+    if (trace_) {
         std::ostringstream dump;
         for (const CTypeSpec& type : pendingTypes_) {
             type.Print(dump);

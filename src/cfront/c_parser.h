@@ -47,6 +47,7 @@ public:
 
     bool IsTypeName(std::string_view name) const override;
     bool IsDroppedWord(std::string_view name) const override;
+    WordKind KindOfWord(std::string_view name) const override;
     void ObjectMacro(std::string_view name, std::string_view body) const override;
     void QuotedInclude(std::string_view name) const override;
 
@@ -136,6 +137,7 @@ private:
     std::optional<size_t> lastCall_;
     std::string message_;
     std::vector<std::unique_ptr<std::byte[]>> stackBlocks_;
+    const bool trace_;  // read once: the lexer asks of every word
 };
 
 }  // namespace kestrova

@@ -40,8 +40,8 @@ int ParseSource(CProgram& program, std::string_view source, std::optional<std::s
     CLexer lexer(parser);
     parser.Link(lexer);
     const int result = RunParse(parser, lexer, source);
-    if (!lexer.Message().empty()) {
-        ShowMessage(lexer.Message());
+    if (const std::string message = lexer.Message(); !message.empty()) {
+        ShowMessage(message);
     } else if (!parser.Message().empty()) {
         ShowMessage(parser.Message());
     }

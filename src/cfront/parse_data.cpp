@@ -10,8 +10,7 @@ ParseData& ParseData::Instance() {
 }
 
 void ParseData::ClearTypeNames() {
-    std::unordered_set<std::string, Hash, std::equal_to<>>().swap(typeNames_);
-    std::unordered_set<std::string, Hash, std::equal_to<>>().swap(droppedWords_);
+    decltype(words_)().swap(words_);
 }
 
 // What embedded C takes from stddef.h, stdint.h, stdbool.h, stdarg.h, stdio.h, stdlib.h, time.h,
@@ -29,21 +28,26 @@ void ParseData::AddStandardTypeNames() {
         "uint_fast64_t", "intmax_t", "uintmax_t", "intptr_t", "uintptr_t", "float_t", "double_t",
         "fenv_t", "fexcept_t", "__int128", "__int128_t", "__uint128_t"};
     for (const char* name : kNames) {
-        typeNames_.emplace(name);
+        AddTypeName(name);
     }
 }
 
-void ParseData::AddDroppedWord(std::string_view name) { droppedWords_.emplace(name); }
-
-bool ParseData::IsDroppedWord(std::string_view name) const {
-    return droppedWords_.find(name) != droppedWords_.end();
+unsigned char ParseData::FlagsOf(std::string_view name) const {
+    const auto word = words_.find(name);
+    return word != words_.end() ? word->second : 0;
 }
 
-void ParseData::AddTypeName(std::string_view name) { typeNames_.emplace(name); }
-
-bool ParseData::IsTypeName(std::string_view name) const {
-    return typeNames_.find(name) != typeNames_.end();
+void ParseData::AddDroppedWord(std::string_view name) {
+    words_.try_emplace(std::string(name), 0).first->second |= kDroppedFlag;
 }
+
+bool ParseData::IsDroppedWord(std::string_view name) const { return (FlagsOf(name) & kDroppedFlag) != 0; }
+
+void ParseData::AddTypeName(std::string_view name) {
+    words_.try_emplace(std::string(name), 0).first->second |= kTypeNameFlag;
+}
+
+bool ParseData::IsTypeName(std::string_view name) const { return (FlagsOf(name) & kTypeNameFlag) != 0; }
 
 void ParseData::SetCaptured(std::string text, size_t length) {
     captured_ = std::move(text);

@@ -4,7 +4,7 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace kestrova {
 
@@ -21,6 +21,9 @@ public:
     // Macros that stand for qualifiers or for nothing; emptied with the type names.
     void AddDroppedWord(std::string_view name);
     bool IsDroppedWord(std::string_view name) const;
+    // Both answers at once, for the lexer, which asks of every word; a dropped word is not a type.
+    enum WordFlags : unsigned char { kTypeNameFlag = 1, kDroppedFlag = 2 };
+    unsigned char FlagsOf(std::string_view name) const;
 
     // Every character the last parse took from its input, line breaks as single LFs.
     void SetCaptured(std::string text, size_t length);
@@ -32,8 +35,7 @@ private:
         size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
     };
 
-    std::unordered_set<std::string, Hash, std::equal_to<>> typeNames_;
-    std::unordered_set<std::string, Hash, std::equal_to<>> droppedWords_;
+    std::unordered_map<std::string, unsigned char, Hash, std::equal_to<>> words_;
     std::string captured_;
     size_t capturedLength_ = 0;
 };
