@@ -248,8 +248,16 @@ bool CLexer::EndDirective() {
     if (keyword == "define") {
         const std::string_view name = TakeWord(rest);
         // A function-like macro has its parenthesis right after the name.
-        if (!name.empty() && (rest.empty() || rest.front() != '(')) {
+        if (name.empty()) {
+        } else if (rest.empty() || rest.front() != '(') {
             parser_.ObjectMacro(name, Trimmed(rest));
+        } else {
+            parser_.MacroUndefined(name);
+        }
+    } else if (keyword == "undef") {
+        const std::string_view name = TakeWord(rest);
+        if (!name.empty()) {
+            parser_.MacroUndefined(name);
         }
     } else if (keyword == "include") {
         rest = Trimmed(rest);

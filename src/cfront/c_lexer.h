@@ -29,6 +29,8 @@ public:
                                    : WordKind::kIdentifier;
     }
     virtual void ObjectMacro(std::string_view /*name*/, std::string_view /*body*/) const {}
+    // «#undef», and a function-like macro, which replaces an object-like one of the same name.
+    virtual void MacroUndefined(std::string_view /*name*/) const {}
     virtual void QuotedInclude(std::string_view /*name*/) const {}
 };
 

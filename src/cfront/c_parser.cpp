@@ -45,7 +45,7 @@ TypeNameQuery::WordKind CParser::KindOfWord(std::string_view name) const {
     if ((flags & ParseData::kDroppedFlag) != 0) {
         return WordKind::kDropped;
     }
-    if ((flags & ParseData::kTypeNameFlag) == 0) {
+    if ((flags & ParseData::kTypeNameFlags) == 0) {
         return WordKind::kIdentifier;
     }
     if (trace_) {
@@ -103,10 +103,13 @@ MacroKind KindOfMacro(std::string_view body) {
 
 }  // namespace
 
+// The latest definition of a macro is the one that counts.
 void CParser::ObjectMacro(std::string_view name, std::string_view body) const {
-    switch (KindOfMacro(body)) {
+    const MacroKind kind = KindOfMacro(body);
+    ParseData::Instance().ForgetMacro(name);
+    switch (kind) {
     case MacroKind::kType:
-        ParseData::Instance().AddTypeName(name);
+        ParseData::Instance().AddMacroTypeName(name);
         break;
     case MacroKind::kNothing:
         ParseData::Instance().AddDroppedWord(name);
@@ -115,6 +118,8 @@ void CParser::ObjectMacro(std::string_view name, std::string_view body) const {
         break;
     }
 }
+
+void CParser::MacroUndefined(std::string_view name) const { ParseData::Instance().ForgetMacro(name); }
 
 // A header adds its typedefs, tags and type macros to the table before the includer goes on; it
 // fills a program of its own, so that none of its positions reach the includer's. A header that

@@ -49,6 +49,7 @@ public:
     bool IsDroppedWord(std::string_view name) const override;
     WordKind KindOfWord(std::string_view name) const override;
     void ObjectMacro(std::string_view name, std::string_view body) const override;
+    void MacroUndefined(std::string_view name) const override;
     void QuotedInclude(std::string_view name) const override;
 
     // For the generated parser.

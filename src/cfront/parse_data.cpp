@@ -37,17 +37,35 @@ unsigned char ParseData::FlagsOf(std::string_view name) const {
     return word != words_.end() ? word->second : 0;
 }
 
-void ParseData::AddDroppedWord(std::string_view name) {
-    words_.try_emplace(std::string(name), 0).first->second |= kDroppedFlag;
+void ParseData::AddFlags(std::string_view name, unsigned char flags) {
+    const auto word = words_.find(name);
+    if (word != words_.end()) {
+        word->second |= flags;
+    } else {
+        words_.emplace(std::string(name), flags);
+    }
+}
+
+void ParseData::AddTypeName(std::string_view name) { AddFlags(name, kTypedefFlag); }
+
+void ParseData::AddMacroTypeName(std::string_view name) { AddFlags(name, kMacroTypeFlag); }
+
+void ParseData::AddDroppedWord(std::string_view name) { AddFlags(name, kDroppedFlag); }
+
+void ParseData::ForgetMacro(std::string_view name) {
+    const auto word = words_.find(name);
+    if (word == words_.end()) {
+        return;
+    }
+    word->second &= static_cast<unsigned char>(~(kMacroTypeFlag | kDroppedFlag));
+    if (word->second == 0) {
+        words_.erase(word);
+    }
 }
 
 bool ParseData::IsDroppedWord(std::string_view name) const { return (FlagsOf(name) & kDroppedFlag) != 0; }
 
-void ParseData::AddTypeName(std::string_view name) {
-    words_.try_emplace(std::string(name), 0).first->second |= kTypeNameFlag;
-}
-
-bool ParseData::IsTypeName(std::string_view name) const { return (FlagsOf(name) & kTypeNameFlag) != 0; }
+bool ParseData::IsTypeName(std::string_view name) const { return (FlagsOf(name) & kTypeNameFlags) != 0; }
 
 void ParseData::SetCaptured(std::string text, size_t length) {
     captured_ = std::move(text);

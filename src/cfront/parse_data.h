@@ -18,11 +18,19 @@ public:
     bool IsTypeName(std::string_view name) const;
     // The typedef names of the standard headers, which are never read.
     void AddStandardTypeNames();
-    // Macros that stand for qualifiers or for nothing; emptied with the type names.
+    // Macros that stand for a type, or for qualifiers or nothing; emptied with the type names.
+    // Forgetting a macro («#undef») leaves a typedef of the same name alone.
+    void AddMacroTypeName(std::string_view name);
     void AddDroppedWord(std::string_view name);
+    void ForgetMacro(std::string_view name);
     bool IsDroppedWord(std::string_view name) const;
     // Both answers at once, for the lexer, which asks of every word; a dropped word is not a type.
-    enum WordFlags : unsigned char { kTypeNameFlag = 1, kDroppedFlag = 2 };
+    enum WordFlags : unsigned char {
+        kTypedefFlag = 1,
+        kMacroTypeFlag = 2,
+        kTypeNameFlags = kTypedefFlag | kMacroTypeFlag,
+        kDroppedFlag = 4,
+    };
     unsigned char FlagsOf(std::string_view name) const;
 
     // Every character the last parse took from its input, line breaks as single LFs.
@@ -34,6 +42,8 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
     };
+
+    void AddFlags(std::string_view name, unsigned char flags);
 
     std::unordered_map<std::string, unsigned char, Hash, std::equal_to<>> words_;
     std::string captured_;

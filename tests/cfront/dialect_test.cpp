@@ -76,7 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
         DialectCase{"ArrayInsideAFunctionPointerParameter", "void f(int (*op)(int x[]), int y[]) {}", {"op:int*", "y:int*"}},
         DialectCase{"OldStyleArray", "void f(a) int a[]; {}", {"a:int*"}},
         DialectCase{"TypeMacros", "#define REAL double\n#define u8 unsigned char\n#define INLINE static inline\n#define IN\n"
-                                  "#define PACKED __attribute__((packed))\nINLINE void f(IN REAL x, u8 *p) {}", {"x:REAL", "p:u8*"}}),
+                                  "#define PACKED __attribute__((packed))\nINLINE void f(IN REAL x, u8 *p) {}", {"x:REAL", "p:u8*"}},
+        // The latest definition counts; a typedef of the name outlives its macro.
+        DialectCase{"UndefinedMacros", "typedef int word;\n#define REAL double\n#define IN\n#define word long\n"
+                                       "#undef REAL\n#undef IN\n#undef word\n#define IN(x) x\n"
+                                       "void f(int REAL, int IN, word w) {}", {"REAL:int", "IN:int", "w:word"}},
+        DialectCase{"MacroRedefinedAsFunctionLike", "#define T int\n#undef T\n#define T(x) x\nvoid f(int T) {}", {"T:int"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The rewriter's positions stay those of the file when the lexer drops words and skips lines.
