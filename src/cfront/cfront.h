@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cfront/c_model.h"
 
@@ -29,6 +30,10 @@ int ParseSource(CProgram& program, std::string_view source,
 int ParseStream(CProgram& program, std::istream& in);
 // The same from a file, with the headers beside it; 1 when it cannot be opened or read.
 int ParseFile(CProgram& program, const std::string& path);
+
+// The quoted headers that a parse of the file reads, as paths, in the order they are first read:
+// each is looked up beside the file that includes it; those that cannot be read are left out.
+std::vector<std::string> QuotedHeaders(const std::string& path);
 
 // What the most recent parse took from its input (line breaks as single LFs), for the log of a
 // failed open.

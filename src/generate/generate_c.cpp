@@ -3,7 +3,9 @@
 // generated stubs; for every slave processor that runs one function, a program of its own.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <string>
 
 #include "cfront/cfront.h"
@@ -52,6 +54,7 @@ class CGeneration {
     bool GenerateSupportFiles(CProject& project);
     bool RewriteMainFile(CProject& project, const std::string& source);
     bool FunctionScript(const CProject& project, const CFunction& function, std::string& script);
+    void CopyUserHeaders(const std::string& folder);
     void Generate(TemplateProcessor& processor, const std::string& templateName,
                   const std::string& output, ParamNode* tree) {
         MakeDirectory(DirectoryPart(output));  // a kit without "src/" still gets its sources
@@ -60,12 +63,14 @@ class CGeneration {
 
     CProject& root_;
     std::string startDirectory_;
+    std::vector<std::string> userHeaders_;  // the quoted headers of the user's C file
 };
 
 int CGeneration::Run() {
     LogBanner("Starting C files generation");
     FailureFlag = 0;
     startDirectory_ = CurrentDirectory();
+    userHeaders_ = QuotedHeaders(root_.c_file);
     for (CProject* project : SystemProjects(root_)) {
         if (!GenerateProject(*project)) {
             return 0;
@@ -88,6 +93,7 @@ bool CGeneration::GenerateProject(CProject& project) {
     GenerateSupportFiles(project);
     if (&project == &root_) {
         Log.WriteText(project.src_file);
+        CopyUserHeaders(DirectoryPart(project.src_file));
         return RewriteMainFile(project, project.c_file);
     }
     CFunction* owner = OwnerOf(project);
@@ -100,6 +106,7 @@ bool CGeneration::GenerateProject(CProject& project) {
     std::unique_ptr<ParamNode> tree = BuildScriptTree(script, *owner);
     const std::string intermediate = project.src_file + "c";
     Generate(processor, "nios_slave.xc", intermediate, tree.get());
+    CopyUserHeaders(DirectoryPart(intermediate));
     return RewriteMainFile(project, intermediate);
 }
 
@@ -116,7 +123,33 @@ bool CGeneration::GenerateSlave(CProject& project, CFunction& slave) {
     UsePercentDelimiters(processor);
     std::unique_ptr<ParamNode> tree = BuildScriptTree(script, slave);
     Generate(processor, "nios_slave.xc", kit + "src/" + slave.fname + ".c", tree.get());
+    CopyUserHeaders(kit + "src/");
     return true;
+}
+
+// The user's own headers go beside every source cut or rewritten from the user's file, at the same
+// place relative to it, so that its quoted includes find them when it is parsed and compiled.
+// One outside the C file's folder has no such place there.
+void CGeneration::CopyUserHeaders(const std::string& folder) {
+    const std::string base = DirectoryPart(root_.c_file);
+    for (const std::string& header : userHeaders_) {
+        const std::string relative = header.substr(std::min(base.size(), header.size()));
+        const bool inside = header.compare(0, base.size(), base) == 0 && relative.find("..") == std::string::npos;
+        if (!inside) {
+            Log.Write("%s: not copied beside the generated sources, being outside the C file's folder\n",
+                      header.c_str());
+            continue;
+        }
+        const std::string target = folder + relative;
+        std::error_code error;
+        if (std::filesystem::equivalent(header, target, error)) {
+            continue;
+        }
+        MakeDirectory(DirectoryPart(target));
+        if (!CopyFileReported(header, target)) {
+            FailureFlag = 1;
+        }
+    }
 }
 
 bool CGeneration::GenerateSupportFiles(CProject& project) {

@@ -96,6 +96,16 @@ done
 place "$work/filters/filters.kpr" compute_checksum 1 1
 generate_and_check filters 2
 
+# headers: the user's quoted headers, one including another beside it, in a folder of their own;
+# every program cut or rewritten from the user's file gets them at the same place beside it.
+mkdir -p "$work/headers"
+cp -R "$source_dir/tests/generate/data/headers/." "$work/headers/"
+generate_and_check headers 2
+for src in "$work/headers/c_dir/src" "$work/headers/c_dir/ctl/src"; do
+  cmp -s "$work/headers/include/sample.h" "$src/include/sample.h" ||
+    fail "headers: include/sample.h not beside ${src#"$work/"}"
+done
+
 # c_kinds: every kind and direction of parameter, a function without parameters, a call inside a
 # comma expression, and a slave processor whose sub-project holds a slave processor of its own;
 # once with the shared memory and once without.

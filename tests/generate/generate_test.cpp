@@ -197,6 +197,34 @@ TEST_F(GenerateTest, SingleFunctionSlaveGetsAKitAndAProgramOfItsOwn) {
     EXPECT_EQ(program.find("void show"), std::string::npos);  // not called by filter
 }
 
+// Headers reach every program made from the user's file; one outside its folder is only logged,
+// and a header that is itself the place a copy would go (src_file beside the C file) stays as it is.
+TEST_F(GenerateTest, UserHeadersGoBesideEveryProgram) {
+    CProject& root = OpenDemo();
+    testing::ScratchDirectory elsewhere;
+    const std::string outside = elsewhere.Write("outside.h", "typedef int other_t;\n");
+    const std::string outsideRelative =
+        std::filesystem::relative(outside, project_.Path()).string();
+    const std::string types = "#include \"" + outsideRelative + "\"\ntypedef int value_t;\n";
+    project_.Write("types.h", types);
+    project_.Write("demo.c", "#include \"types.h\"\n" + testing::ReadFile(project_.File("demo.c")));
+    root.functions->onnios = 1;  // filter on a slave processor of its own
+    root.functions->subproject = new CProject;
+    ASSERT_EQ(GenerateC(root), 1) << LogText();
+    for (const std::string folder : {"c_dir/src/", "c_dir/filter/src/", "c_dir/ctl/src/"}) {
+        EXPECT_EQ(testing::ReadFile(project_.File(folder + "types.h")),
+                  testing::ReadFile(project_.File("types.h"))) << folder;
+    }
+    EXPECT_NE(LogText().find(project_.Path() + outsideRelative + ": not copied beside the generated "
+                             "sources, being outside the C file's folder\n"), std::string::npos);
+
+    root.src_file = project_.File("demo_out.c");
+    log_.Clear();
+    ASSERT_EQ(GenerateC(root), 1) << LogText();
+    EXPECT_EQ(LogText().find("to " + project_.File("types.h")), std::string::npos);
+    EXPECT_EQ(testing::ReadFile(project_.File("types.h")), types);
+}
+
 TEST_F(GenerateTest, CFileThatNoLongerParsesStopsAtTheFirstScript) {
     CProject& root = OpenDemo();
     project_.Write("demo.c", "void ctl(void) { x = ; }\n");
