@@ -3,7 +3,8 @@
    literals, ", ..." after an identifier list, a trailing comma in enumerator lists and an empty
    source accepted. From C99 and the compilers: declarations among statements and in for, designated
    initializers, compound literals, types among a macro call's arguments, asm (one opaque token
-   from the lexer) and stray semicolons at file scope. Bracketed actions of the design are one-line
+   from the lexer), stray semicolons at file scope, anonymous struct and union members, case
+   ranges and statement expressions. Bracketed actions of the design are one-line
    calls into CParser; the small restructurings (else_part, expression_opt, function_body,
    body_start, enum_keyword, enumerator_block) only place them. The dangling else is the one
    conflict: ELSE is shifted onto the nearest if.
@@ -104,6 +105,7 @@ primary_expression
     | CONSTANT
     | string_list
     | '(' expression ')'
+    | '(' compound_statement ')'
     ;
 
 string_list
@@ -315,6 +317,7 @@ struct_declaration_list
 
 struct_declaration
     : specifier_qualifier_list struct_declarator_list ';'
+    | specifier_qualifier_list ';'
     ;
 
 struct_declarator_list
@@ -503,6 +506,7 @@ statement
 labeled_statement
     : identifier ':' statement
     | CASE constant_expression ':' statement
+    | CASE constant_expression ELLIPSIS constant_expression ':' statement
     | DEFAULT ':' statement
     ;
 

@@ -112,8 +112,8 @@ void CLexer::MarkUnclosed(size_t quote, Unclosed kind) {
     }
 }
 
-// «__attribute__((...))» vanishes; «asm volatile (...)» becomes one opaque token, so that the
-// grammar need not know what compilers put in them.
+// «__attribute__((...))» vanishes; «asm volatile (...)» becomes one opaque token and
+// «typeof (...)» a type name, so that the grammar need not know what compilers put in them.
 int CLexer::NextToken() {
     for (;;) {
         const int code = cfront_yylex(scanner_);
@@ -123,6 +123,17 @@ int CLexer::NextToken() {
                 continue;
             }
             return after;
+        }
+        if (code == kTypeofWord) {
+            const std::string word = tokenText_;
+            const int position = tokenPosition_;
+            const int after = SkipParenthesised();
+            if (after != '(') {
+                return after;
+            }
+            tokenText_ = word;
+            tokenPosition_ = position;
+            return TYPE_NAME;
         }
         if (code != kAsmWord) {
             return code;
@@ -173,12 +184,19 @@ int CLexer::Token(int code, const char* text, size_t length) {
 }
 
 // 0 for a word that is dropped.
-int CLexer::Identifier(int identifierCode, int typeNameCode, const char* text, size_t length) {
-    const TypeNameQuery::WordKind kind = parser_.KindOfWord(std::string_view(text, length));
-    if (kind == TypeNameQuery::WordKind::kDropped) {
+int CLexer::Identifier(int identifierCode, int typeNameCode, int stringCode, const char* text,
+                       size_t length) {
+    switch (parser_.KindOfWord(std::string_view(text, length))) {
+    case TypeNameQuery::WordKind::kDropped:
         return 0;
+    case TypeNameQuery::WordKind::kTypeName:
+        return Token(typeNameCode, text, length);
+    case TypeNameQuery::WordKind::kStringLiteral:
+        return Token(stringCode, text, length);
+    case TypeNameQuery::WordKind::kIdentifier:
+        break;
     }
-    return Token(kind == TypeNameQuery::WordKind::kTypeName ? typeNameCode : identifierCode, text, length);
+    return Token(identifierCode, text, length);
 }
 
 // Only the line is kept: a source may hold a great many such characters.

@@ -22,7 +22,7 @@ public:
     // A name the lexer drops, such as a macro that expands to qualifiers or to nothing.
     virtual bool IsDroppedWord(std::string_view) const { return false; }
     // Both questions in one, asked of every word the lexer scans.
-    enum class WordKind { kIdentifier, kTypeName, kDropped };
+    enum class WordKind { kIdentifier, kTypeName, kDropped, kStringLiteral };
     virtual WordKind KindOfWord(std::string_view name) const {
         return IsDroppedWord(name) ? WordKind::kDropped
                : IsTypeName(name)  ? WordKind::kTypeName
@@ -64,6 +64,7 @@ public:
     // none; far above the grammar's codes.
     static constexpr int kAttributeWord = 1000;
     static constexpr int kAsmWord = 1001;
+    static constexpr int kTypeofWord = 1002;
 
     // For the scanner's actions.
     enum Unclosed { kNothingUnclosed, kUnclosedString, kUnclosedCharacter };
@@ -85,7 +86,7 @@ public:
         line_ = line;
     }
     int Token(int code, const char* text, size_t length);
-    int Identifier(int identifierCode, int typeNameCode, const char* text, size_t length);
+    int Identifier(int identifierCode, int typeNameCode, int stringCode, const char* text, size_t length);
     void CountMessageLine() { ++messageLine_; }
     void NonStandardCharacter();
     void EndOfInput();

@@ -45,6 +45,9 @@ TypeNameQuery::WordKind CParser::KindOfWord(std::string_view name) const {
     if ((flags & ParseData::kDroppedFlag) != 0) {
         return WordKind::kDropped;
     }
+    if ((flags & ParseData::kStringMacroFlag) != 0) {
+        return WordKind::kStringLiteral;
+    }
     if ((flags & ParseData::kTypeNameFlags) == 0) {
         return WordKind::kIdentifier;
     }
@@ -56,12 +59,54 @@ TypeNameQuery::WordKind CParser::KindOfWord(std::string_view name) const {
 
 namespace {
 
-enum class MacroKind { kOther, kType, kNothing };
+enum class MacroKind { kOther, kType, kNothing, kString };
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+// A body of string literals and of macros that stand for them, as «"%" PRIu32» is: the macro
+// joins the literals around it where it is used.
+bool IsStringBody(std::string_view body) {
+    bool any = false;
+    size_t i = 0;
+    while (i < body.size()) {
+        if (IsBlank(body[i])) {
+            ++i;
+            continue;
+        }
+        size_t word = i;
+        while (word < body.size() && (std::isalnum(static_cast<unsigned char>(body[word])) || body[word] == '_')) {
+            ++word;
+        }
+        const std::string_view name = body.substr(i, word - i);
+        if (word < body.size() && body[word] == '"' && (name == "L" || name == "u" || name == "U" || name == "u8")) {
+            i = word;
+        } else if (!name.empty() && (ParseData::Instance().FlagsOf(name) & ParseData::kStringMacroFlag) != 0) {
+            i = word;
+            any = true;
+            continue;
+        }
+        if (i >= body.size() || body[i] != '"') {
+            return false;
+        }
+        for (++i; i < body.size() && body[i] != '"'; ++i) {
+            i += body[i] == '\\' ? 1 : 0;
+        }
+        if (i >= body.size()) {
+            return false;
+        }
+        ++i;
+        any = true;
+    }
+    return any;
+}
 
 // What an object-like macro stands for: a type when its body is specifiers and qualifiers with at
 // least one base type among them; nothing worth a token when it is qualifiers, storage classes,
 // attributes or empty. Anything else (a constant, an expression) is left to the code.
 MacroKind KindOfMacro(std::string_view body) {
+    if (IsStringBody(body)) {
+        return MacroKind::kString;
+    }
     static const std::set<std::string, std::less<>> kBaseTypes = {
         "char", "short", "int", "long", "float", "double", "void", "signed", "unsigned", "time_t",
         "struct", "union", "enum", "__signed", "__signed__"};
@@ -113,6 +158,9 @@ void CParser::ObjectMacro(std::string_view name, std::string_view body) const {
         break;
     case MacroKind::kNothing:
         ParseData::Instance().AddDroppedWord(name);
+        break;
+    case MacroKind::kString:
+        ParseData::Instance().AddStringMacro(name);
         break;
     case MacroKind::kOther:
         break;

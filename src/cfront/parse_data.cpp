@@ -30,6 +30,14 @@ void ParseData::AddStandardTypeNames() {
     for (const char* name : kNames) {
         AddTypeName(name);
     }
+    for (const char* prefix : {"PRI", "SCN"}) {
+        for (const char* conversion : {"d", "i", "o", "u", "x", "X"}) {
+            for (const char* width : {"8", "16", "32", "64", "LEAST8", "LEAST16", "LEAST32", "LEAST64",
+                                      "FAST8", "FAST16", "FAST32", "FAST64", "MAX", "PTR"}) {
+                AddStringMacro(std::string(prefix) + conversion + width);
+            }
+        }
+    }
 }
 
 unsigned char ParseData::FlagsOf(std::string_view name) const {
@@ -52,12 +60,14 @@ void ParseData::AddMacroTypeName(std::string_view name) { AddFlags(name, kMacroT
 
 void ParseData::AddDroppedWord(std::string_view name) { AddFlags(name, kDroppedFlag); }
 
+void ParseData::AddStringMacro(std::string_view name) { AddFlags(name, kStringMacroFlag); }
+
 void ParseData::ForgetMacro(std::string_view name) {
     const auto word = words_.find(name);
     if (word == words_.end()) {
         return;
     }
-    word->second &= static_cast<unsigned char>(~(kMacroTypeFlag | kDroppedFlag));
+    word->second &= static_cast<unsigned char>(~(kMacroTypeFlag | kDroppedFlag | kStringMacroFlag));
     if (word->second == 0) {
         words_.erase(word);
     }

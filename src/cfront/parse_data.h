@@ -16,12 +16,15 @@ public:
     void ClearTypeNames();
     void AddTypeName(std::string_view name);
     bool IsTypeName(std::string_view name) const;
-    // The typedef names of the standard headers, which are never read.
+    // The typedef names of the standard headers, which are never read, and the format macros of
+    // inttypes.h, which stand for string literals.
     void AddStandardTypeNames();
     // Macros that stand for a type, or for qualifiers or nothing; emptied with the type names.
     // Forgetting a macro («#undef») leaves a typedef of the same name alone.
     void AddMacroTypeName(std::string_view name);
     void AddDroppedWord(std::string_view name);
+    // A macro that stands for string literals, such as the format macros of inttypes.h.
+    void AddStringMacro(std::string_view name);
     void ForgetMacro(std::string_view name);
     bool IsDroppedWord(std::string_view name) const;
     // Both answers at once, for the lexer, which asks of every word; a dropped word is not a type.
@@ -30,6 +33,7 @@ public:
         kMacroTypeFlag = 2,
         kTypeNameFlags = kTypedefFlag | kMacroTypeFlag,
         kDroppedFlag = 4,
+        kStringMacroFlag = 8,
     };
     unsigned char FlagsOf(std::string_view name) const;
 

@@ -81,6 +81,19 @@ INSTANTIATE_TEST_SUITE_P(
         DialectCase{"UndefinedMacros", "typedef int word;\n#define REAL double\n#define IN\n#define word long\n"
                                        "#undef REAL\n#undef IN\n#undef word\n#define IN(x) x\n"
                                        "void f(int REAL, int IN, word w) {}", {"REAL:int", "IN:int", "w:word"}},
+        DialectCase{"HexFloatsAndBinaryConstants", "double f(int m) { return 0x1.8p3 + 0x.8p-1f + 0xAp0L + (m & 0b101u); }",
+                    {"m:int"}},
+        DialectCase{"AnonymousMembers", "struct R { int k; union { int a; float b; }; struct { int x, y; }; };\n"
+                                        "void f(struct R *r) {}", {"r:struct_union*"}},
+        // Macros that stand for string literals join the literals beside them.
+        DialectCase{"StringMacros", "#define FMT \"%d\\n\"\n#define WIDE L\"a\" FMT \"b\" PRIx64\n"
+                                    "void f(uint32_t x) { printf(\"%\" PRIu32 \"\\n\", x); printf(\"v=\" FMT WIDE, x); }",
+                    {"x:uint32_t"}},
+        DialectCase{"CaseRangesAndStatementExpressions",
+                    "void f(int x) { switch (x) { case 1 ... 5: break; } int y = ({ int z = x; z * 2; }); }", {"x:int"}},
+        DialectCase{"C11Words", "_Static_assert(sizeof(int) == 4, \"int\");\n_Alignas(8) int a; _Thread_local int b; "
+                                "_Atomic int c; double _Complex d;\nvoid f(__typeof__(a) n) { static_assert(1, \"x\"); "
+                                "typeof(n) *k = 0; }", {"n:__typeof__"}},
         DialectCase{"MacroRedefinedAsFunctionLike", "#define T int\n#undef T\n#define T(x) x\nvoid f(int T) {}", {"T:int"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
