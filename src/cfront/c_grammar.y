@@ -425,7 +425,7 @@ parameter_list
 
 parameter_declaration
     : declaration_specifiers declarator
-        { parser.QueueParameterType(); parser.QueueParameter(true); }
+        { parser.QueueParameterType(); parser.QueueDeclaredParameter(); }
     | declaration_specifiers
         { parser.QueueParameterType(); parser.QueueParameter(false); }
     | declaration_specifiers abstract_declarator

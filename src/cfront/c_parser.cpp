@@ -283,6 +283,7 @@ void CParser::EndDeclaration() {
 
 void CParser::DeclaratorName() {
     plainDeclarator_ = true;
+    parameterName_ = lastIdentifier_;
     if (lists_.empty()) {
         functionNamed_ = false;
         declaratorName_ = lastIdentifier_;
@@ -306,7 +307,7 @@ void CParser::OpenList(ListKind kind) {
     if (kind == ListKind::kEmpty) {
         return;
     }
-    lists_.push_back({true, currentType_, collecting_, lastIdentifier_, lastIdentifierPosition_});
+    lists_.push_back({true, currentType_, collecting_, lastIdentifier_, lastIdentifierPosition_, parameterName_});
     currentType_ = CTypeSpec();
     collecting_ = false;
 }
@@ -343,6 +344,7 @@ void CParser::CloseList(ListKind) {
         currentType_ = std::move(list.type);
         lastIdentifier_ = std::move(list.lastIdentifier);
         lastIdentifierPosition_ = list.lastIdentifierPosition;
+        parameterName_ = std::move(list.parameterName);
     }
 }
 
@@ -385,6 +387,14 @@ void CParser::QueueParameter(bool named) {
         if (named) {
             parameter.name = lastIdentifier_;
         }
+        pendingParameters_.push_back(std::move(parameter));
+    }
+}
+
+void CParser::QueueDeclaredParameter() {
+    if (collecting_) {
+        CParamDecl parameter;
+        parameter.name = parameterName_;
         pendingParameters_.push_back(std::move(parameter));
     }
 }

@@ -89,6 +89,9 @@ public:
     void AddPointerLevel() { ++currentType_.pointer_level; }
     void QueueParameterType();
     void QueueParameter(bool named);
+    // A parameter declaration's own: named after its declarator, not after the last identifier,
+    // which may stand in an array dimension («int a[N]»).
+    void QueueDeclaredParameter();
     void EndExpressionStatement(const SourceSpan& expression, const SourceSpan& semicolon);
     void MarkSoleBody(const SourceSpan& body);
     void BeginFunction();
@@ -104,6 +107,7 @@ private:
         bool collecting = false;
         std::string lastIdentifier;
         int lastIdentifierPosition = 0;
+        std::string parameterName;
     };
 
     void MarkTypeLine(const SourceSpan& where);
@@ -127,6 +131,7 @@ private:
     bool oldStyleList_ = false;   // its parameters are an identifier list
     bool oldStyleDeclarations_ = false;  // between such a definition's declarator and its body
     std::string declaratorName_;  // of the declarator outside any parameter list
+    std::string parameterName_;   // of the declarator of the parameter being read
     bool plainDeclarator_ = false;  // a name with no parenthesis or array suffix after it yet
     std::vector<OpenedList> lists_;
     bool typedefFlag_ = false;

@@ -73,6 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the dimension next to the name decays to a pointer.
         DialectCase{"ArrayParameters", "void f(int a[], int b[8], int *c[4], int d[4][4], int (*e)[4]) {}",
                     {"a:int*", "b:int*", "c:int**", "d:int*", "e:int*"}},
+        // A name in a dimension is not the parameter's.
+        DialectCase{"DimensionsThatNameThings", "#define N 8\nvoid f(int n, int a[N * n], int (*op)(int x[N]), int z[sizeof(int)], short w) {}",
+                    {"n:int", "a:int*", "op:int*", "z:int*", "w:short"}},
         DialectCase{"ArrayInsideAFunctionPointerParameter", "void f(int (*op)(int x[]), int y[]) {}", {"op:int*", "y:int*"}},
         DialectCase{"OldStyleArray", "void f(a) int a[]; {}", {"a:int*"}},
         DialectCase{"TypeMacros", "#define REAL double\n#define u8 unsigned char\n#define INLINE static inline\n#define IN\n"
