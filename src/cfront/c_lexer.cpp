@@ -116,51 +116,97 @@ void CLexer::MarkUnclosed(size_t quote, Unclosed kind) {
 // «typeof (...)» a type name, so that the grammar need not know what compilers put in them.
 int CLexer::NextToken() {
     for (;;) {
-        const int code = cfront_yylex(scanner_);
+        const int code = Scan();
         if (code == kAttributeWord) {
-            const int after = SkipParenthesised();
-            if (after == '(') {
-                continue;
-            }
-            return after;
+            SkipParenthesised();
+            continue;
         }
         if (code == kTypeofWord) {
-            const std::string word = tokenText_;
-            const int position = tokenPosition_;
-            const int after = SkipParenthesised();
-            if (after != '(') {
-                return after;
+            const Scanned word = Current();
+            if (!SkipParenthesised()) {
+                continue;
             }
-            tokenText_ = word;
-            tokenPosition_ = position;
+            Restore(word);
             return TYPE_NAME;
+        }
+        if (code == kIdentityMacroWord) {
+            if (const int word = IdentityMacro()) {
+                return word;
+            }
+            continue;
+        }
+        if (code == '(') {
+            ++openParentheses_;
+        } else if (code == ')') {
+            const bool closesMacro = !droppedCloses_.empty() && droppedCloses_.back() == openParentheses_;
+            --openParentheses_;
+            if (closesMacro) {
+                droppedCloses_.pop_back();
+                continue;
+            }
         }
         if (code != kAsmWord) {
             return code;
         }
-        const std::string word = tokenText_;
-        const int position = tokenPosition_;
+        const Scanned word = Current();
         int next = cfront_yylex(scanner_);
         while (next == VOLATILE || next == GOTO || next == kAsmWord) {
             next = cfront_yylex(scanner_);
         }
         if (next == '(') {
             SkipToClose();
+        } else {
+            ahead_ = Current();
+            ahead_->code = next;
         }
-        tokenText_ = word;
-        tokenPosition_ = position;
+        tokenText_ = word.text;
+        tokenPosition_ = word.position;
         return ASM_TEXT;
     }
 }
 
-// Called with a word just scanned: scans up to the ")" that closes the parenthesis after it and
-// returns '(' then, or the token that stands where no parenthesis follows.
-int CLexer::SkipParenthesised() {
+int CLexer::Scan() {
+    if (!ahead_) {
+        return cfront_yylex(scanner_);
+    }
+    Restore(*ahead_);
+    const int code = ahead_->code;
+    ahead_.reset();
+    return code;
+}
+
+void CLexer::Restore(const Scanned& token) {
+    tokenText_ = token.text;
+    tokenPosition_ = token.position;
+    line_ = token.line;
+}
+
+// With an identity macro's name just scanned: its "(" and the ")" that matches it vanish, and 0
+// tells the caller to go on. Without a parenthesis after it, the name is an identifier.
+int CLexer::IdentityMacro() {
+    const Scanned word = Current();
+    const int next = cfront_yylex(scanner_);
+    if (next == '(') {
+        droppedCloses_.push_back(++openParentheses_);
+        return 0;
+    }
+    ahead_ = Current();
+    ahead_->code = next;
+    Restore(word);
+    return IDENTIFIER;
+}
+
+// Called with a word just scanned: scans through the ")" that closes the parenthesis after it.
+// Where no parenthesis follows, the token there is handed out next, and the answer is false.
+bool CLexer::SkipParenthesised() {
     const int code = cfront_yylex(scanner_);
     if (code != '(') {
-        return code;
+        ahead_ = Current();
+        ahead_->code = code;
+        return false;
     }
-    return SkipToClose() ? '(' : 0;
+    SkipToClose();
+    return true;
 }
 
 // After a "(": scans through the ")" that closes it; false at end of input.
@@ -193,6 +239,8 @@ int CLexer::Identifier(int identifierCode, int typeNameCode, int stringCode, con
         return Token(typeNameCode, text, length);
     case TypeNameQuery::WordKind::kStringLiteral:
         return Token(stringCode, text, length);
+    case TypeNameQuery::WordKind::kIdentityMacro:
+        return Token(kIdentityMacroWord, text, length);
     case TypeNameQuery::WordKind::kIdentifier:
         break;
     }
@@ -246,6 +294,14 @@ std::string_view TakeWord(std::string_view& text) {
     return word;
 }
 
+// After a function-like macro's "(": one parameter, and a body that is that parameter alone.
+bool IsIdentityMacro(std::string_view rest) {
+    const std::string_view parameter = TakeWord(rest);
+    rest = Trimmed(rest);
+    return !parameter.empty() && !rest.empty() && rest.front() == ')' &&
+           Trimmed(rest.substr(1)) == parameter;
+}
+
 bool IsFalse(std::string_view condition) {
     condition = Trimmed(condition);
     return condition == "0" || condition == "(0)";
@@ -270,7 +326,7 @@ bool CLexer::EndDirective() {
         } else if (rest.empty() || rest.front() != '(') {
             parser_.ObjectMacro(name, Trimmed(rest));
         } else {
-            parser_.MacroUndefined(name);
+            parser_.FunctionMacro(name, IsIdentityMacro(rest.substr(1)));
         }
     } else if (keyword == "undef") {
         const std::string_view name = TakeWord(rest);

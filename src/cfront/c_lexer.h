@@ -6,6 +6,7 @@
 // the system the sources come from; positions count it as the two bytes it is in the file.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,15 +23,18 @@ public:
     // A name the lexer drops, such as a macro that expands to qualifiers or to nothing.
     virtual bool IsDroppedWord(std::string_view) const { return false; }
     // Both questions in one, asked of every word the lexer scans.
-    enum class WordKind { kIdentifier, kTypeName, kDropped, kStringLiteral };
+    // An identity macro («#define P(x) x», as prototypes of old were wrapped) vanishes with the
+    // parentheses of its argument.
+    enum class WordKind { kIdentifier, kTypeName, kDropped, kStringLiteral, kIdentityMacro };
     virtual WordKind KindOfWord(std::string_view name) const {
         return IsDroppedWord(name) ? WordKind::kDropped
                : IsTypeName(name)  ? WordKind::kTypeName
                                    : WordKind::kIdentifier;
     }
     virtual void ObjectMacro(std::string_view /*name*/, std::string_view /*body*/) const {}
-    // «#undef», and a function-like macro, which replaces an object-like one of the same name.
+    // «#undef»; and a function-like macro, which replaces an object-like one of the same name.
     virtual void MacroUndefined(std::string_view /*name*/) const {}
+    virtual void FunctionMacro(std::string_view name, bool /*identity*/) const { MacroUndefined(name); }
     virtual void QuotedInclude(std::string_view /*name*/) const {}
 };
 
@@ -65,6 +69,7 @@ public:
     static constexpr int kAttributeWord = 1000;
     static constexpr int kAsmWord = 1001;
     static constexpr int kTypeofWord = 1002;
+    static constexpr int kIdentityMacroWord = 1003;
 
     // For the scanner's actions.
     enum Unclosed { kNothingUnclosed, kUnclosedString, kUnclosedCharacter };
@@ -98,9 +103,20 @@ public:
 
 private:
     int FileByteNumber(size_t offset);
+    // One token scanned ahead and handed out next, as it was scanned.
+    struct Scanned {
+        int code = 0;
+        std::string text;
+        int position = 0;
+        int line = 1;
+    };
+    Scanned Current() const { return {0, tokenText_, tokenPosition_, line_}; }
+    void Restore(const Scanned& token);
+    int Scan();
+    int IdentityMacro();
     void FindUnclosedQuotes();
     void MarkUnclosed(size_t quote, Unclosed kind);
-    int SkipParenthesised();
+    bool SkipParenthesised();
     bool SkipToClose();
     bool SkipsFrom(std::string_view keyword, std::string_view rest);
     const TypeNameQuery& parser_;
@@ -117,6 +133,9 @@ private:
     size_t nextUnclosed_ = 0;
     size_t consumed_ = 0;
     int line_ = 1;
+    std::optional<Scanned> ahead_;     // a token scanned after an identity macro's name
+    int openParentheses_ = 0;
+    std::vector<int> droppedCloses_;   // the nesting levels whose ")" closes an identity macro
     size_t tokenStart_ = 0;
     std::string tokenText_;
     int tokenPosition_ = 0;

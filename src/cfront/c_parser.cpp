@@ -48,6 +48,9 @@ TypeNameQuery::WordKind CParser::KindOfWord(std::string_view name) const {
     if ((flags & ParseData::kStringMacroFlag) != 0) {
         return WordKind::kStringLiteral;
     }
+    if ((flags & ParseData::kIdentityMacroFlag) != 0) {
+        return WordKind::kIdentityMacro;
+    }
     if ((flags & ParseData::kTypeNameFlags) == 0) {
         return WordKind::kIdentifier;
     }
@@ -168,6 +171,19 @@ void CParser::ObjectMacro(std::string_view name, std::string_view body) const {
 }
 
 void CParser::MacroUndefined(std::string_view name) const { ParseData::Instance().ForgetMacro(name); }
+
+// Prototypes were wrapped for compilers without them by a macro defined twice, as the identity
+// and as «()», one definition in each branch of a conditional; both branches are read, so the
+// identity, once seen, stays until «#undef».
+void CParser::FunctionMacro(std::string_view name, bool identity) const {
+    ParseData& data = ParseData::Instance();
+    if (identity) {
+        data.ForgetMacro(name);
+        data.AddIdentityMacro(name);
+    } else if ((data.FlagsOf(name) & ParseData::kIdentityMacroFlag) == 0) {
+        data.ForgetMacro(name);
+    }
+}
 
 // A header adds its typedefs, tags and type macros to the table before the includer goes on; it
 // fills a program of its own, so that none of its positions reach the includer's. A header that

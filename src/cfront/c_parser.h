@@ -50,6 +50,7 @@ public:
     WordKind KindOfWord(std::string_view name) const override;
     void ObjectMacro(std::string_view name, std::string_view body) const override;
     void MacroUndefined(std::string_view name) const override;
+    void FunctionMacro(std::string_view name, bool identity) const override;
     void QuotedInclude(std::string_view name) const override;
 
     // For the generated parser.

@@ -38,6 +38,8 @@ void ParseData::AddStandardTypeNames() {
             }
         }
     }
+    AddIdentityMacro("__P");
+    AddIdentityMacro("__PMT");
 }
 
 unsigned char ParseData::FlagsOf(std::string_view name) const {
@@ -62,12 +64,15 @@ void ParseData::AddDroppedWord(std::string_view name) { AddFlags(name, kDroppedF
 
 void ParseData::AddStringMacro(std::string_view name) { AddFlags(name, kStringMacroFlag); }
 
+void ParseData::AddIdentityMacro(std::string_view name) { AddFlags(name, kIdentityMacroFlag); }
+
 void ParseData::ForgetMacro(std::string_view name) {
     const auto word = words_.find(name);
     if (word == words_.end()) {
         return;
     }
-    word->second &= static_cast<unsigned char>(~(kMacroTypeFlag | kDroppedFlag | kStringMacroFlag));
+    word->second &= static_cast<unsigned char>(
+        ~(kMacroTypeFlag | kDroppedFlag | kStringMacroFlag | kIdentityMacroFlag));
     if (word->second == 0) {
         words_.erase(word);
     }

@@ -16,8 +16,8 @@ public:
     void ClearTypeNames();
     void AddTypeName(std::string_view name);
     bool IsTypeName(std::string_view name) const;
-    // The typedef names of the standard headers, which are never read, and the format macros of
-    // inttypes.h, which stand for string literals.
+    // The typedef names of the standard headers, which are never read, the format macros of
+    // inttypes.h, which stand for string literals, and the prototype wrappers of sys/cdefs.h.
     void AddStandardTypeNames();
     // Macros that stand for a type, or for qualifiers or nothing; emptied with the type names.
     // Forgetting a macro («#undef») leaves a typedef of the same name alone.
@@ -25,6 +25,8 @@ public:
     void AddDroppedWord(std::string_view name);
     // A macro that stands for string literals, such as the format macros of inttypes.h.
     void AddStringMacro(std::string_view name);
+    // «#define P(x) x»: a macro that only hands on its argument.
+    void AddIdentityMacro(std::string_view name);
     void ForgetMacro(std::string_view name);
     bool IsDroppedWord(std::string_view name) const;
     // Both answers at once, for the lexer, which asks of every word; a dropped word is not a type.
@@ -34,6 +36,7 @@ public:
         kTypeNameFlags = kTypedefFlag | kMacroTypeFlag,
         kDroppedFlag = 4,
         kStringMacroFlag = 8,
+        kIdentityMacroFlag = 16,
     };
     unsigned char FlagsOf(std::string_view name) const;
 

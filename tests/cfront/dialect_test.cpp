@@ -97,6 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
         DialectCase{"C11Words", "_Static_assert(sizeof(int) == 4, \"int\");\n_Alignas(8) int a; _Thread_local int b; "
                                 "_Atomic int c; double _Complex d;\nvoid f(__typeof__(a) n) { static_assert(1, \"x\"); "
                                 "typeof(n) *k = 0; }", {"n:__typeof__"}},
+        // Prototypes wrapped for compilers without them; the identity outlives the «()» of the
+        // other branch, and the name stays an identifier where no parenthesis follows it.
+        DialectCase{"PrototypeWrappers", "#ifdef __STDC__\n#define P(x) x\n#else\n#define P(x) ()\n#endif\n"
+                                         "_Pragma(\"once\")\nint area P((int w, int h));\nint P;\n"
+                                         "static void g __P((int *a, int (*cb) P((int))));\n"
+                                         "void g(int *a, int (*cb)(int)) { P = cb(P(a[0])) + (P); }",
+                    {"a:int*", "cb:int*"}},
         DialectCase{"MacroRedefinedAsFunctionLike", "#define T int\n#undef T\n#define T(x) x\nvoid f(int T) {}", {"T:int"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
