@@ -44,6 +44,7 @@ CLexer::~CLexer() {
 }
 
 bool CLexer::SetInput(std::string_view raw) {
+    original_ = parser_.OriginalDialect();
     FoldLineBreaks(raw, text_, folded_);
     FindUnclosedQuotes();
     if (cfront_yylex_init_extra(this, &scanner_) != 0) {
@@ -314,6 +315,9 @@ bool CLexer::EndDirective() {
         return skipping_;
     }
     inDirective_ = false;
+    if (original_) {
+        return false;
+    }
     std::string_view rest = directive_;
     const std::string_view keyword = TakeWord(rest);
     if (skipping_ || keyword == "if") {

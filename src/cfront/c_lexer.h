@@ -20,6 +20,9 @@ class TypeNameQuery {
 public:
     virtual ~TypeNameQuery() = default;
     virtual bool IsTypeName(std::string_view name) const = 0;
+    // The C of the ANSI grammar alone: the words of C99 and the compilers are names, every
+    // directive is skipped whole and none is reported.
+    virtual bool OriginalDialect() const { return false; }
     // A name the lexer drops, such as a macro that expands to qualifiers or to nothing.
     virtual bool IsDroppedWord(std::string_view) const { return false; }
     // Both questions in one, asked of every word the lexer scans.
@@ -98,6 +101,7 @@ public:
     void BeginDirective();
     void DirectiveText(const char* text, size_t length) { directive_.append(text, length); }
     bool InDirective() const { return inDirective_; }
+    bool OriginalDialect() const { return original_; }
     // Ends the directive being read; true while the lines that follow are skipped.
     bool EndDirective();
 
@@ -144,6 +148,7 @@ private:
     const bool trace_;
     std::string directive_;       // the directive being read, without its comments
     bool inDirective_ = false;
+    bool original_ = false;
     bool skipping_ = false;       // inside an «#if 0»
     int skipDepth_ = 0;           // conditionals opened inside the skipped part
 };

@@ -14,11 +14,13 @@
 
 namespace kestrova {
 
-CParser::CParser(CProgram& program, std::optional<std::string> includeFolder)
+CParser::CParser(CProgram& program, std::optional<std::string> includeFolder, Dialect dialect)
     : program_(program), includeFolder_(std::move(includeFolder)), headers_(ownHeaders_),
-      trace_(TraceEnabled()) {
+      trace_(TraceEnabled()), dialect_(dialect) {
     ParseData::Instance().ClearTypeNames();
-    ParseData::Instance().AddStandardTypeNames();
+    if (dialect == Dialect::kExtended) {
+        ParseData::Instance().AddStandardTypeNames();
+    }
 }
 
 CParser::CParser(CProgram& program, std::string headerFolder, HeaderSet& headers)

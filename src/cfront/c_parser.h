@@ -32,10 +32,12 @@ struct HeaderSet {
 
 class CParser : public TypeNameQuery {
 public:
-    // Empties the process-wide type-name table and fills it with the standard headers' names.
-    // Quoted includes are read from the folder when there is one (a path ending in a separator,
-    // or empty for the current directory).
-    explicit CParser(CProgram& program, std::optional<std::string> includeFolder = std::nullopt);
+    enum class Dialect { kExtended, kOriginal };
+    // Empties the process-wide type-name table and, in the extended dialect, fills it with the
+    // standard headers' names. Quoted includes are read from the folder when there is one (a path
+    // ending in a separator, or empty for the current directory).
+    explicit CParser(CProgram& program, std::optional<std::string> includeFolder = std::nullopt,
+                     Dialect dialect = Dialect::kExtended);
     // The parser of a header that the includer's source includes: it adds to the same table.
     CParser(CProgram& program, std::string headerFolder, HeaderSet& headers);
     ~CParser() override;
@@ -45,6 +47,7 @@ public:
     int Parse();
     const std::string& Message() const { return message_; }
 
+    bool OriginalDialect() const override { return dialect_ == Dialect::kOriginal; }
     bool IsTypeName(std::string_view name) const override;
     bool IsDroppedWord(std::string_view name) const override;
     WordKind KindOfWord(std::string_view name) const override;
@@ -145,6 +148,7 @@ private:
     std::string message_;
     std::vector<std::unique_ptr<std::byte[]>> stackBlocks_;
     const bool trace_;  // read once: the lexer asks of every word
+    const Dialect dialect_ = Dialect::kExtended;
 };
 
 }  // namespace kestrova

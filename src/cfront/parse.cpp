@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <istream>
+#include <iterator>
 #include <new>
 #include <sstream>
 
@@ -15,12 +17,31 @@ namespace kestrova {
 
 namespace {
 
-int RunParse(CParser& parser, CLexer& lexer, std::string_view source) {
+struct Outcome {
+    int result = 1;
+    std::string message;  // the lexer's, else the parser's
+    std::string captured;
+    size_t capturedLength = 0;
+};
+
+Outcome RunParse(CProgram& program, std::string_view source, std::optional<std::string> includeFolder,
+                 CParser::Dialect dialect) {
+    CParser parser(program, std::move(includeFolder), dialect);
+    CLexer lexer(parser);
+    parser.Link(lexer);
+    Outcome outcome;
     try {
-        return lexer.SetInput(source) ? parser.Parse() : 1;
+        outcome.result = lexer.SetInput(source) ? parser.Parse() : 1;
     } catch (const std::bad_alloc&) {
-        return 1;
+        outcome.result = 1;
     }
+    outcome.message = lexer.Message();
+    if (outcome.message.empty()) {
+        outcome.message = parser.Message();
+    }
+    outcome.capturedLength = lexer.CapturedLength();
+    outcome.captured = lexer.TakeCapturedText();
+    return outcome;
 }
 
 // Read through the stream's own interface, which turns a failing read into its bad state instead
@@ -36,23 +57,31 @@ bool ReadStream(std::istream& in, std::string& bytes) {
 }  // namespace
 
 int ParseSource(CProgram& program, std::string_view source, std::optional<std::string> includeFolder) {
-    CParser parser(program, std::move(includeFolder));
-    CLexer lexer(parser);
-    parser.Link(lexer);
-    const int result = RunParse(parser, lexer, source);
-    if (const std::string message = lexer.Message(); !message.empty()) {
-        ShowMessage(message);
-    } else if (!parser.Message().empty()) {
-        ShowMessage(parser.Message());
+    const size_t before = program.functions.size();
+    Outcome outcome = RunParse(program, source, std::move(includeFolder), CParser::Dialect::kExtended);
+    // A source that only the original dialect reads, one that uses a later keyword as a name
+    // («int inline;»), opens as it always did.
+    if (outcome.result != 0) {
+        CProgram original;
+        Outcome second = RunParse(original, source, std::nullopt, CParser::Dialect::kOriginal);
+        if (second.result == 0) {
+            program.functions.erase(program.functions.begin() + static_cast<std::ptrdiff_t>(before),
+                                    program.functions.end());
+            std::move(original.functions.begin(), original.functions.end(),
+                      std::back_inserter(program.functions));
+            outcome = std::move(second);
+        }
     }
-    const size_t length = lexer.CapturedLength();
-    ParseData::Instance().SetCaptured(lexer.TakeCapturedText(), length);
+    if (!outcome.message.empty()) {
+        ShowMessage(outcome.message);
+    }
+    ParseData::Instance().SetCaptured(std::move(outcome.captured), outcome.capturedLength);
     if (TraceEnabled()) {
         std::ostringstream dump;
         program.Print(dump);
         Trace(dump.str());
     }
-    return result;
+    return outcome.result;
 }
 
 int ParseStream(CProgram& program, std::istream& in) {

@@ -104,6 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
                                          "static void g __P((int *a, int (*cb) P((int))));\n"
                                          "void g(int *a, int (*cb)(int)) { P = cb(P(a[0])) + (P); }",
                     {"a:int*", "cb:int*"}},
+        // A program of the original dialect that uses later keywords as names opens as it did.
+        DialectCase{"LaterKeywordsAsNames", "#define X \\\n  1\nint asm; int inline = 2;\n"
+                                            "void f(int restrict, long bool, char *typeof) { asm = restrict + inline; }",
+                    {"restrict:int", "bool:long", "typeof:char*"}},
         DialectCase{"MacroRedefinedAsFunctionLike", "#define T int\n#undef T\n#define T(x) x\nvoid f(int T) {}", {"T:int"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
