@@ -64,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         // CR LF line ends, an old-style definition and a main without a return type.
         FixtureCase{"crypto", {"quarter_rounds", "core", "checksum"}, 4},
         FixtureCase{"image", {"convolve", "threshold"}, 4},
-        FixtureCase{"softfloat", {"float_raise", "shift32RightJamming"}, 8}),
+        FixtureCase{"softfloat", {"float_raise", "shift32RightJamming"}, 8},
+        // Prototypes behind a macro, dimensions that name constants, inttypes.h formats.
+        FixtureCase{"codec", {"autocorrelation", "reflection", "analyse"}, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The filter's main takes its command line, and the rewritten program hands it on.

@@ -76,10 +76,11 @@ for program in "$source_dir"/tests/cfront/fixtures/*/*.c; do
   own_code=()
   # The cipher keeps the old main without a return type on purpose.
   [ "$name" = crypto ] && own_code=(-Wno-implicit-int)
+  # The program's own headers were copied beside it.
   check "$name compile" 0 gcc -std=gnu99 -Wall -Wextra -Werror "${own_code[@]}" \
-    -c -I"$folder" -I"$c_dir/inc" "$c_dir/src/$name.c" -o "$work/$name.o"
+    -c -I"$c_dir/inc" "$c_dir/src/$name.c" -o "$work/$name.o"
   check "$name compile for the host" 0 gcc -std=gnu99 -Wall -Wextra -Werror "${own_code[@]}" \
-    -DKESTROVA_HOST_RUN -c -I"$folder" -I"$c_dir/inc" "$c_dir/src/$name.c" -o "$work/$name.o"
+    -DKESTROVA_HOST_RUN -c -I"$c_dir/inc" "$c_dir/src/$name.c" -o "$work/$name.o"
 done
 
 finish "C oracle"
