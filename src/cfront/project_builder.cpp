@@ -1,5 +1,8 @@
 // Fills the new root project from the parsed program: one function per definition returning
 // void, each with its parameters, all on the main processor.
+#include <string>
+#include <unordered_set>
+
 #include "cfront/cfront.h"
 #include "model/function.h"
 #include "model/parameter.h"
@@ -42,13 +45,17 @@ void AddParameters(CFunction& function, const CFuncDef& definition) {
 
 }  // namespace
 
+// A name is listed once: C allows one definition, and a second one comes from the other branch of
+// a conditional, which the parse reads too; two functions of one name would collide everywhere.
 int BuildFromProgram(CProject& project, const CProgram& program) {
+    std::unordered_set<std::string> names;
     CFunction** tail = &project.functions;
     while (*tail != nullptr) {
+        names.insert((*tail)->fname);
         tail = &(*tail)->next;
     }
     for (const CFuncDef& definition : program.functions) {
-        if (!ReturnsVoid(definition)) {
+        if (!ReturnsVoid(definition) || !names.insert(definition.name).second) {
             continue;
         }
         auto* function = new CFunction;

@@ -49,6 +49,13 @@ TEST_F(ProjectBuilder, OnlyVoidFunctionsInSourceOrder) {
               "a() g() b(n 0 1 0 16 1 1, p 2 3 2 16 1 2,  0 1 0 16 1 3) ");
 }
 
+// Both branches of a conditional are read; the first definition of a name is the one listed.
+TEST_F(ProjectBuilder, OneFunctionPerName) {
+    EXPECT_EQ(Built("#ifdef FAST\nvoid calc(int *v) { }\n#else\nvoid calc(int *v, int n) { }\n#endif\n"
+                    "void other(void) { }\n"),
+              "calc(v 1 3 1 16 1 1) other() ");
+}
+
 TEST_F(ProjectBuilder, NoVoidFunctions) {
     EXPECT_EQ(Built("int f(void) { return 0; }"), "");
     EXPECT_EQ(project_.functions, nullptr);
