@@ -415,7 +415,7 @@ identifier_items
 
 parameter_type_list
     : parameter_list
-    | parameter_list ',' ELLIPSIS
+    | parameter_list ',' ELLIPSIS              { parser.Variadic(); }
     ;
 
 parameter_list

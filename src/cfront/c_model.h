@@ -65,6 +65,7 @@ public:
     int name_position = 0;
     int end_position = 0;  // the closing brace
     bool marked = false;
+    bool variadic = false;  // its parameters end with «, ...»
 };
 
 class CProgram : public CModelNode {

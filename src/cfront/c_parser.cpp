@@ -348,6 +348,7 @@ void CParser::OpenFunctionDeclarator(ListKind kind) {
     currentType_ = CTypeSpec();
     collecting_ = kind != ListKind::kEmpty;
     oldStyleList_ = kind == ListKind::kIdentifiers;
+    variadic_ = false;
 }
 
 void CParser::CloseList(ListKind) {
@@ -406,6 +407,13 @@ void CParser::QueueParameter(bool named) {
             parameter.name = lastIdentifier_;
         }
         pendingParameters_.push_back(std::move(parameter));
+    }
+}
+
+// Only the function's own list counts, not that of a parameter that is a function pointer.
+void CParser::Variadic() {
+    if (collecting_ && !lists_.empty() && !lists_.back().nested) {
+        variadic_ = true;
     }
 }
 
@@ -468,6 +476,7 @@ void CParser::BeginFunction() {
         }
         function.parameters.push_back(std::move(parameter));
     }
+    function.variadic = variadic_;
     inFunction_ = true;
     oldStyleDeclarations_ = oldStyleList_;
 }
@@ -501,6 +510,7 @@ void CParser::EndExternalDeclaration() {
     functionNamed_ = false;
     hasReturnType_ = false;
     oldStyleList_ = false;
+    variadic_ = false;
     oldStyleDeclarations_ = false;
 }
 

@@ -93,6 +93,7 @@ public:
     void AddPointerLevel() { ++currentType_.pointer_level; }
     void QueueParameterType();
     void QueueParameter(bool named);
+    void Variadic();
     // A parameter declaration's own: named after its declarator, not after the last identifier,
     // which may stand in an array dimension («int a[N]»).
     void QueueDeclaredParameter();
@@ -133,6 +134,7 @@ private:
     bool functionNamed_ = false;  // the declarator being parsed has had its function name
     bool hasReturnType_ = false;  // its specifiers came before the function's name
     bool oldStyleList_ = false;   // its parameters are an identifier list
+    bool variadic_ = false;       // its parameters end with «, ...»
     bool oldStyleDeclarations_ = false;  // between such a definition's declarator and its body
     std::string declaratorName_;  // of the declarator outside any parameter list
     std::string parameterName_;   // of the declarator of the parameter being read

@@ -47,6 +47,7 @@ void AddParameters(CFunction& function, const CFuncDef& definition) {
 
 // A name is listed once: C allows one definition, and a second one comes from the other branch of
 // a conditional, which the parse reads too; two functions of one name would collide everywhere.
+// A variadic function is not listed: neither a block nor a stub can take arguments it cannot count.
 int BuildFromProgram(CProject& project, const CProgram& program) {
     std::unordered_set<std::string> names;
     CFunction** tail = &project.functions;
@@ -55,7 +56,7 @@ int BuildFromProgram(CProject& project, const CProgram& program) {
         tail = &(*tail)->next;
     }
     for (const CFuncDef& definition : program.functions) {
-        if (!ReturnsVoid(definition) || !names.insert(definition.name).second) {
+        if (!ReturnsVoid(definition) || definition.variadic || !names.insert(definition.name).second) {
             continue;
         }
         auto* function = new CFunction;

@@ -56,6 +56,12 @@ TEST_F(ProjectBuilder, OneFunctionPerName) {
               "calc(v 1 3 1 16 1 1) other() ");
 }
 
+TEST_F(ProjectBuilder, VariadicFunctionsAreNotListed) {
+    EXPECT_EQ(Built("void log_to(int level, const char *format, ...) { }\n"
+                    "void apply(int (*op)(int, ...), int *v) { }\n"),
+              "apply(op 1 3 1 16 1 1, v 1 3 1 16 1 2) ");
+}
+
 TEST_F(ProjectBuilder, NoVoidFunctions) {
     EXPECT_EQ(Built("int f(void) { return 0; }"), "");
     EXPECT_EQ(project_.functions, nullptr);
