@@ -101,6 +101,8 @@ public:
     void BeginDirective();
     void DirectiveText(const char* text, size_t length) { directive_.append(text, length); }
     bool InDirective() const { return inDirective_; }
+    // The last line of the directive being ended.
+    int DirectiveLine() const { return consumed_ > 0 && text_[consumed_ - 1] == '\n' ? line_ - 1 : line_; }
     bool OriginalDialect() const { return original_; }
     // Ends the directive being read; true while the lines that follow are skipped.
     bool EndDirective();

@@ -66,6 +66,11 @@ public:
     int end_position = 0;  // the closing brace
     bool marked = false;
     bool variadic = false;  // its parameters end with «, ...»
+    // A function of a «.c» file that the source includes: that file's path, and the line of the
+    // source's «#include» that brings it in. Its lines and positions are those of its own file.
+    std::string file;
+    int include_line = 0;
+    bool Included() const { return !file.empty(); }
 };
 
 class CProgram : public CModelNode {

@@ -213,10 +213,28 @@ void CParser::QuotedInclude(std::string_view name) const {
         result = lexer.SetInput(bytes) ? parser.Parse() : 1;
     } catch (const std::bad_alloc&) {
     }
+    const bool source = ExtensionOf(path) == "c";
     if (result != 0) {
         const std::string why = !parser.Message().empty() ? parser.Message() : lexer.Message();
-        Log.Write("%s: header not parsed, only the types before the error are known: %s", path.c_str(),
-                  why.empty() ? "out of memory\n" : why.c_str());
+        Log.Write(source ? "%s: included source not parsed, only what comes before the error is known: %s"
+                         : "%s: header not parsed, only the types before the error are known: %s",
+                  path.c_str(), why.empty() ? "out of memory\n" : why.c_str());
+    }
+    if (source) {
+        AdoptIncludedFunctions(declarations, path);
+    }
+}
+
+// The functions of an included «.c» file are the program's too, as the compiler sees them; they
+// keep their own file's lines and positions and note where this file brings them in.
+void CParser::AdoptIncludedFunctions(CProgram& included, const std::string& path) const {
+    const int line = lexer_->DirectiveLine();
+    for (CFuncDef& function : included.functions) {
+        if (!function.Included()) {
+            function.file = path;
+        }
+        function.include_line = line;
+        program_.functions.push_back(std::move(function));
     }
 }
 

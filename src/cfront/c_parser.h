@@ -116,6 +116,7 @@ private:
     };
 
     void MarkTypeLine(const SourceSpan& where);
+    void AdoptIncludedFunctions(CProgram& included, const std::string& path) const;
     void OpenFunctionDeclarator(ListKind kind);
     void QueueCurrentType();
 

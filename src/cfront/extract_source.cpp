@@ -1,6 +1,7 @@
 // Cuts out of the source what a separate compilation of one function needs: everything before
 // the first definition, then each definition up to the named one that the named one reaches,
-// with the text between a dropped definition and the next one. Lines end in CR LF.
+// with the text between a dropped definition and the next one. Lines end in CR LF. A function of
+// an included «.c» file comes with its «#include», as the functions it reaches there do.
 
 #include "cfront/cfront.h"
 #include "core/read_file.h"
@@ -77,20 +78,34 @@ bool ExtractFunctionSource(CProgram& program, std::string& buffer, const std::st
     }
     SourceLines source(std::move(text));
     std::string out;
-    std::vector<CFuncDef>& functions = program.functions;
-    if (!functions.empty()) {
-        source.CopyThrough(functions.front().start_line - 1, out);
-    }
-    for (size_t i = 0; i < functions.size(); ++i) {
-        if (functions[i].marked) {
-            source.CopyThrough(functions[i].end_line, out);
-        } else if (i + 1 < functions.size()) {
-            source.SkipTo(functions[i].end_line + 1);
-            source.CopyThrough(functions[i + 1].start_line - 1, out);
-        }
-        if (&functions[i] == target) {
+    std::vector<const CFuncDef*> own;
+    for (const CFuncDef& function : program.functions) {
+        // An included target ends the source at its «#include»; what follows is not needed.
+        if (target->Included() && !function.Included() && function.start_line > target->include_line) {
             break;
         }
+        if (!function.Included()) {
+            own.push_back(&function);
+        }
+    }
+    if (!own.empty()) {
+        source.CopyThrough(own.front()->start_line - 1, out);
+    }
+    for (size_t i = 0; i < own.size(); ++i) {
+        if (own[i]->marked) {
+            source.CopyThrough(own[i]->end_line, out);
+        } else if (i + 1 < own.size()) {
+            source.SkipTo(own[i]->end_line + 1);
+            source.CopyThrough(own[i + 1]->start_line - 1, out);
+        } else if (target->Included()) {
+            source.SkipTo(own[i]->end_line + 1);
+        }
+        if (own[i] == target) {
+            break;
+        }
+    }
+    if (target->Included()) {
+        source.CopyThrough(target->include_line, out);
     }
     buffer = std::move(out);
     return true;

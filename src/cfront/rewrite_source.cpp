@@ -22,11 +22,17 @@ namespace {
 class SourceRewriter {
 public:
     SourceRewriter(const CProject& project, const CProgram& program, const std::string& bytes)
-        : program_(program), bytes_(bytes) {
+        : bytes_(bytes) {
         for (const CFunction* f = project.functions; f != nullptr; f = f->next) {
             placements_.emplace(f->fname, f);
         }
         isRoot_ = project.projname == "root";
+        // The functions of included files stand in their own files, which are not rewritten.
+        for (const CFuncDef& function : program.functions) {
+            if (!function.Included()) {
+                own_.push_back(&function);
+            }
+        }
     }
 
     std::string Run() {
@@ -86,11 +92,10 @@ private:
     }
 
     void EnterFunctionAt(size_t n) {
-        if (next_ >= program_.functions.size() ||
-            static_cast<int>(n) != program_.functions[next_].name_position) {
+        if (next_ >= own_.size() || static_cast<int>(n) != own_[next_]->name_position) {
             return;
         }
-        current_ = &program_.functions[next_++];
+        current_ = own_[next_++];
         callAt_.clear();
         braceAt_.clear();
         for (const CCallSite& call : current_->calls) {
@@ -136,7 +141,7 @@ private:
         return std::min<size_t>(parameters.size(), 3);
     }
 
-    const CProgram& program_;
+    std::vector<const CFuncDef*> own_;
     const std::string& bytes_;
     std::unordered_map<std::string, const CFunction*> placements_;
     bool isRoot_ = false;

@@ -15,13 +15,14 @@ CProgram ParsingTest::Parsed(const std::string& source) {
 }
 
 void ExpectPositionsPointAtTheirBytes(const std::string& path) {
-    const std::string bytes = ReadFile(path);
     CProgram program;
     ASSERT_EQ(ParseFile(program, path), 0);
-    auto at = [&](int position, size_t length) {
-        return bytes.substr(static_cast<size_t>(position) - 1, length);
-    };
     for (const CFuncDef& function : program.functions) {
+        // A function of an included source file has the positions of that file.
+        const std::string bytes = ReadFile(function.Included() ? function.file : path);
+        auto at = [&](int position, size_t length) {
+            return bytes.substr(static_cast<size_t>(position) - 1, length);
+        };
         EXPECT_EQ(at(function.name_position, function.name.size()), function.name);
         EXPECT_EQ(at(function.end_position, 1), "}") << function.name;
         for (const CCallSite& call : function.calls) {

@@ -169,6 +169,33 @@ TEST_F(Headers, MissingOrBrokenHeadersAreLogged) {
 }
 
 // Without a file there is no folder, and headers are not looked for.
+// An included «.c» file adds its functions, with its own positions and the line of the main file's
+// «#include»; a slave program cut for one of them ends with that «#include».
+TEST_F(Headers, IncludedSourcesBringTheirFunctions) {
+    scratch_.Write("lib/leaf.c", "int leaf(int x) { return x + 1; }\nvoid bump(int *x) { *x = leaf(*x); }\n");
+    scratch_.Write("lib/helper.c", "#include \"leaf.c\"\nvoid scale(int *v) { *v = leaf(*v); }\n");
+    const std::string source = "void first(int *a) { *a = 3; }\n#include \"lib/helper.c\"\n"
+                               "void top(int *p) { scale(p); bump(p); }\n";
+    const std::string path = scratch_.Write("prog.c", source);
+    CProgram program = ParsedFile(source);
+    EXPECT_EQ(LogText(), "");
+    Strings names;
+    for (const CFuncDef& function : program.functions) {
+        names.push_back(function.name + "@" + function.file + ":" + std::to_string(function.include_line));
+    }
+    const std::string leaf = scratch_.File("lib/leaf.c");
+    EXPECT_EQ(names, (Strings{"first@:0", "leaf@" + leaf + ":2", "bump@" + leaf + ":2",
+                              "scale@" + scratch_.File("lib/helper.c") + ":2", "top@:0"}));
+    ExpectPositionsPointAtTheirBytes(path);
+
+    std::string script;
+    ASSERT_TRUE(ExtractFunctionSource(program, script, "bump", path));
+    EXPECT_EQ(script, "#include \"lib/helper.c\"\r\n");
+    program = ParsedFile(source);
+    ASSERT_TRUE(ExtractFunctionSource(program, script, "top", path));
+    EXPECT_EQ(script, "#include \"lib/helper.c\"\r\nvoid top(int *p) { scale(p); bump(p); }\r\n");
+}
+
 TEST_F(Headers, SourcesWithoutAFileReadNoHeaders) {
     CProgram program;
     EXPECT_EQ(ParseText(program, "#include \"types.h\"\nvoid f(void) {}\n"), 0);

@@ -66,7 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"image", {"convolve", "threshold"}, 4},
         FixtureCase{"softfloat", {"float_raise", "shift32RightJamming"}, 8},
         // Prototypes behind a macro, dimensions that name constants, inttypes.h formats.
-        FixtureCase{"codec", {"autocorrelation", "reflection", "analyse"}, 5}),
+        FixtureCase{"codec", {"autocorrelation", "reflection", "analyse"}, 5},
+        // The kernels come from a source file that the main file includes.
+        FixtureCase{"suite", {"smooth", "accumulate", "run"}, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The filter's main takes its command line, and the rewritten program hands it on.

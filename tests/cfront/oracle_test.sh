@@ -43,9 +43,11 @@ for node in unit.ext:
 EOF
 }
 
-for program in "$source_dir"/tests/cfront/fixtures/*/*.c; do
-  folder=$(dirname "$program")
-  name=$(basename "$program" .c)
+# Each fixture's program is the C file named after its folder; other C files are included by it.
+for folder in "$source_dir"/tests/cfront/fixtures/*/; do
+  folder=${folder%/}
+  name=$(basename "$folder")
+  program=$folder/$name.c
 
   if ! gcc -E -P -I"$folder" "${gnu_defines[@]}" "$program" >"$work/$name.i" 2>"$work/err"; then
     fail "$name: preprocessing"
@@ -82,5 +84,8 @@ for program in "$source_dir"/tests/cfront/fixtures/*/*.c; do
   check "$name compile for the host" 0 gcc -std=gnu99 -Wall -Wextra -Werror "${own_code[@]}" \
     -DKESTROVA_HOST_RUN -c -I"$c_dir/inc" "$c_dir/src/$name.c" -o "$work/$name.o"
 done
+# Calls of the included kernels are rewritten in the main file, which alone is rewritten.
+expect_in "suite: included kernel called through its stub" "$work/suite/c_dir/src/suite.c" "hcall_smooth(v);"
+expect_in "suite: kernels copied unchanged" "$work/suite/c_dir/src/kernels.c" "        v[i] = out[i];"
 
 finish "C oracle"
