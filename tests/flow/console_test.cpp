@@ -34,10 +34,10 @@ TEST_F(FlowTest, KeysTypedInTheConsoleReachTheTool) {
 
 // The terminal is the tool's controlling terminal and all it has: the descriptors of the process
 // that started it stay behind.
+// No pipeline in the shell: its pipe would show among the descriptors while ls reads them.
 TEST_F(FlowTest, TheToolHasItsTerminalAndNothingElse) {
-    ASSERT_EQ(RunCommand({"sh", "-c", "echo on-tty > /dev/tty; ls /proc/$$/fd | tr '\\n' ' '"}, 1),
-              1);
-    EXPECT_EQ(console_.Output(), "on-tty\r\n0 1 2 ");
+    ASSERT_EQ(RunCommand({"sh", "-c", "echo on-tty > /dev/tty; ls -1 /proc/$$/fd"}, 1), 1);
+    EXPECT_EQ(console_.Output(), "on-tty\r\n0\r\n1\r\n2\r\n");
 }
 
 // A console like the batch tool's, with a pipe for its standard input.
