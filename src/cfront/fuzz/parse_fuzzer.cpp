@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes to the C parse and to the call-graph services that read its result.
-// Headers are read only from disk, so an input with a NUL byte is split there: what comes before
-// is written to a scratch folder as "fuzz.h" for the C file after it to include.
+// Feeds arbitrary bytes to the C parse, to the call-graph services that read its result and to
+// the extraction of a function's source. Headers are read only from disk, so an input with a NUL
+// byte is split there: what comes before is written to a scratch folder as "fuzz.h" and as
+// "fuzz.c" for the C file after it to include.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -49,20 +50,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (source.find("../") != std::string_view::npos || folder.Path().empty()) {
         return 0;
     }
-    const std::string header = folder.Path() + "fuzz.h";
-    if (const size_t marker = source.find('\0'); marker != std::string_view::npos) {
-        std::ofstream(header, std::ios::binary) << source.substr(0, marker);
-        source.remove_prefix(marker + 1);
-    } else {
-        std::error_code ignored;
-        std::filesystem::remove(header, ignored);
+    for (const char* name : {"fuzz.h", "fuzz.c"}) {
+        const std::string header = folder.Path() + name;
+        if (const size_t marker = source.find('\0'); marker != std::string_view::npos) {
+            std::ofstream(header, std::ios::binary) << source.substr(0, marker);
+        } else {
+            std::error_code ignored;
+            std::filesystem::remove(header, ignored);
+        }
     }
+    if (const size_t marker = source.find('\0'); marker != std::string_view::npos) {
+        source.remove_prefix(marker + 1);
+    }
+    const std::string path = folder.Path() + "main.c";
+    std::ofstream(path, std::ios::binary) << source;
     kestrova::CProgram program;
     kestrova::ParseSource(program, source, folder.Path());
     kestrova::CheckRecursion(program);
     kestrova::RemoveDuplicateCalls(program);
     if (!program.functions.empty()) {
-        kestrova::MarkReachable(program, program.functions.back());
+        std::string script;
+        kestrova::ExtractFunctionSource(program, script, program.functions.back().name, path);
     }
     std::ostringstream dump;
     program.Print(dump);
