@@ -326,10 +326,10 @@ bool CLexer::EndDirective() {
     if (keyword == "define") {
         const std::string_view name = TakeWord(rest);
         // A function-like macro has its parenthesis right after the name.
-        if (name.empty()) {
-        } else if (rest.empty() || rest.front() != '(') {
+        const bool functionLike = !rest.empty() && rest.front() == '(';
+        if (!name.empty() && !functionLike) {
             parser_.ObjectMacro(name, Trimmed(rest));
-        } else {
+        } else if (!name.empty()) {
             parser_.FunctionMacro(name, IsIdentityMacro(rest.substr(1)));
         }
     } else if (keyword == "undef") {

@@ -25,10 +25,10 @@ public:
     virtual bool OriginalDialect() const { return false; }
     // A name the lexer drops, such as a macro that expands to qualifiers or to nothing.
     virtual bool IsDroppedWord(std::string_view) const { return false; }
-    // Both questions in one, asked of every word the lexer scans.
     // An identity macro («#define P(x) x», as prototypes of old were wrapped) vanishes with the
     // parentheses of its argument.
     enum class WordKind { kIdentifier, kTypeName, kDropped, kStringLiteral, kIdentityMacro };
+    // Both questions in one, asked of every word the lexer scans.
     virtual WordKind KindOfWord(std::string_view name) const {
         return IsDroppedWord(name) ? WordKind::kDropped
                : IsTypeName(name)  ? WordKind::kTypeName
@@ -102,7 +102,9 @@ public:
     void DirectiveText(const char* text, size_t length) { directive_.append(text, length); }
     bool InDirective() const { return inDirective_; }
     // The last line of the directive being ended.
-    int DirectiveLine() const { return consumed_ > 0 && text_[consumed_ - 1] == '\n' ? line_ - 1 : line_; }
+    int DirectiveLine() const {
+        return consumed_ > 0 && text_[consumed_ - 1] == '\n' ? line_ - 1 : line_;
+    }
     bool OriginalDialect() const { return original_; }
     // Ends the directive being read; true while the lines that follow are skipped.
     bool EndDirective();
@@ -139,7 +141,7 @@ private:
     size_t nextUnclosed_ = 0;
     size_t consumed_ = 0;
     int line_ = 1;
-    std::optional<Scanned> ahead_;     // a token scanned after an identity macro's name
+    std::optional<Scanned> ahead_;     // a token scanned before its turn, handed out next
     int openParentheses_ = 0;
     std::vector<int> droppedCloses_;   // the nesting levels whose ")" closes an identity macro
     size_t tokenStart_ = 0;
