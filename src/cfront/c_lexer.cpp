@@ -105,7 +105,8 @@ void CLexer::FindUnclosedQuotes() {
 // that starts with it opens the unclosed literal too.
 void CLexer::MarkUnclosed(size_t quote, Unclosed kind) {
     unclosed_.push_back({quote, kind});
-    if (quote >= 1 && (text_[quote - 1] == 'L' || text_[quote - 1] == 'U' || text_[quote - 1] == 'u')) {
+    if (quote >= 1 &&
+        (text_[quote - 1] == 'L' || text_[quote - 1] == 'U' || text_[quote - 1] == 'u')) {
         unclosed_.push_back({quote - 1, kind});
     }
     if (quote >= 2 && kind == kUnclosedString && text_.compare(quote - 2, 2, "u8") == 0) {
@@ -139,7 +140,8 @@ int CLexer::NextToken() {
         if (code == '(') {
             ++openParentheses_;
         } else if (code == ')') {
-            const bool closesMacro = !droppedCloses_.empty() && droppedCloses_.back() == openParentheses_;
+            const bool closesMacro =
+                !droppedCloses_.empty() && droppedCloses_.back() == openParentheses_;
             --openParentheses_;
             if (closesMacro) {
                 droppedCloses_.pop_back();
@@ -257,8 +259,9 @@ void CLexer::NonStandardCharacter() {
 }
 
 std::string CLexer::Message() const {
-    return nonStandardLine_ == 0 ? std::string()
-                                 : Format("Found non-standard character at line %d\n", nonStandardLine_);
+    return nonStandardLine_ == 0
+               ? std::string()
+               : Format("Found non-standard character at line %d\n", nonStandardLine_);
 }
 
 void CLexer::EndOfInput() { tokenText_.clear(); }

@@ -37,7 +37,9 @@ public:
     virtual void ObjectMacro(std::string_view /*name*/, std::string_view /*body*/) const {}
     // «#undef»; and a function-like macro, which replaces an object-like one of the same name.
     virtual void MacroUndefined(std::string_view /*name*/) const {}
-    virtual void FunctionMacro(std::string_view name, bool /*identity*/) const { MacroUndefined(name); }
+    virtual void FunctionMacro(std::string_view name, bool /*identity*/) const {
+        MacroUndefined(name);
+    }
     virtual void QuotedInclude(std::string_view /*name*/) const {}
 };
 
@@ -94,7 +96,8 @@ public:
         line_ = line;
     }
     int Token(int code, const char* text, size_t length);
-    int Identifier(int identifierCode, int typeNameCode, int stringCode, const char* text, size_t length);
+    int Identifier(int identifierCode, int typeNameCode, int stringCode, const char* text,
+                   size_t length);
     void CountMessageLine() { ++messageLine_; }
     void NonStandardCharacter();
     void EndOfInput();

@@ -79,13 +79,16 @@ bool IsStringBody(std::string_view body) {
             continue;
         }
         size_t word = i;
-        while (word < body.size() && (std::isalnum(static_cast<unsigned char>(body[word])) || body[word] == '_')) {
+        while (word < body.size() &&
+               (std::isalnum(static_cast<unsigned char>(body[word])) || body[word] == '_')) {
             ++word;
         }
         const std::string_view name = body.substr(i, word - i);
-        if (word < body.size() && body[word] == '"' && (name == "L" || name == "u" || name == "U" || name == "u8")) {
+        if (word < body.size() && body[word] == '"' &&
+            (name == "L" || name == "u" || name == "U" || name == "u8")) {
             i = word;
-        } else if (!name.empty() && (ParseData::Instance().FlagsOf(name) & ParseData::kStringMacroFlag) != 0) {
+        } else if (!name.empty() &&
+                   (ParseData::Instance().FlagsOf(name) & ParseData::kStringMacroFlag) != 0) {
             i = word;
             any = true;
             continue;
@@ -172,7 +175,9 @@ void CParser::ObjectMacro(std::string_view name, std::string_view body) const {
     }
 }
 
-void CParser::MacroUndefined(std::string_view name) const { ParseData::Instance().ForgetMacro(name); }
+void CParser::MacroUndefined(std::string_view name) const {
+    ParseData::Instance().ForgetMacro(name);
+}
 
 // Prototypes were wrapped for compilers without them by a macro defined twice, as the identity
 // and as «()», one definition in each branch of a conditional; both branches are read, so the
@@ -216,9 +221,10 @@ void CParser::QuotedInclude(std::string_view name) const {
     const bool source = ExtensionOf(path) == "c";
     if (result != 0) {
         const std::string why = !parser.Message().empty() ? parser.Message() : lexer.Message();
-        Log.Write(source ? "%s: included source not parsed, only what comes before the error is known: %s"
-                         : "%s: header not parsed, only the types before the error are known: %s",
-                  path.c_str(), why.empty() ? "out of memory\n" : why.c_str());
+        Log.Write(
+            source ? "%s: included source not parsed, only what comes before the error is known: %s"
+                   : "%s: header not parsed, only the types before the error are known: %s",
+            path.c_str(), why.empty() ? "out of memory\n" : why.c_str());
     }
     if (source) {
         AdoptIncludedFunctions(declarations, path);
@@ -343,7 +349,8 @@ void CParser::OpenList(ListKind kind) {
     if (kind == ListKind::kEmpty) {
         return;
     }
-    lists_.push_back({true, currentType_, collecting_, lastIdentifier_, lastIdentifierPosition_, parameterName_});
+    lists_.push_back({true, currentType_, collecting_, lastIdentifier_, lastIdentifierPosition_,
+                      parameterName_});
     currentType_ = CTypeSpec();
     collecting_ = false;
 }

@@ -81,7 +81,8 @@ bool ExtractFunctionSource(CProgram& program, std::string& buffer, const std::st
     std::vector<const CFuncDef*> own;
     for (const CFuncDef& function : program.functions) {
         // An included target ends the source at its «#include»; what follows is not needed.
-        if (target->Included() && !function.Included() && function.start_line > target->include_line) {
+        if (target->Included() && !function.Included() &&
+            function.start_line > target->include_line) {
             break;
         }
         if (!function.Included()) {

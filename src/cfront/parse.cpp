@@ -24,8 +24,8 @@ struct Outcome {
     size_t capturedLength = 0;
 };
 
-Outcome RunParse(CProgram& program, std::string_view source, std::optional<std::string> includeFolder,
-                 CParser::Dialect dialect) {
+Outcome RunParse(CProgram& program, std::string_view source,
+                 std::optional<std::string> includeFolder, CParser::Dialect dialect) {
     CParser parser(program, std::move(includeFolder), dialect);
     CLexer lexer(parser);
     parser.Link(lexer);
@@ -58,7 +58,8 @@ bool ReadStream(std::istream& in, std::string& bytes) {
 
 int ParseSource(CProgram& program, std::string_view source, std::optional<std::string> includeFolder) {
     const size_t before = program.functions.size();
-    Outcome outcome = RunParse(program, source, std::move(includeFolder), CParser::Dialect::kExtended);
+    Outcome outcome =
+        RunParse(program, source, std::move(includeFolder), CParser::Dialect::kExtended);
     // A source that only the original dialect reads, one that uses a later keyword as a name
     // («int inline;»), opens as it always did.
     if (outcome.result != 0) {

@@ -32,8 +32,9 @@ void ParseData::AddStandardTypeNames() {
     }
     for (const char* prefix : {"PRI", "SCN"}) {
         for (const char* conversion : {"d", "i", "o", "u", "x", "X"}) {
-            for (const char* width : {"8", "16", "32", "64", "LEAST8", "LEAST16", "LEAST32", "LEAST64",
-                                      "FAST8", "FAST16", "FAST32", "FAST64", "MAX", "PTR"}) {
+            for (const char* width :
+                 {"8", "16", "32", "64", "LEAST8", "LEAST16", "LEAST32", "LEAST64", "FAST8",
+                  "FAST16", "FAST32", "FAST64", "MAX", "PTR"}) {
                 AddStringMacro(std::string(prefix) + conversion + width);
             }
         }
@@ -78,9 +79,13 @@ void ParseData::ForgetMacro(std::string_view name) {
     }
 }
 
-bool ParseData::IsDroppedWord(std::string_view name) const { return (FlagsOf(name) & kDroppedFlag) != 0; }
+bool ParseData::IsDroppedWord(std::string_view name) const {
+    return (FlagsOf(name) & kDroppedFlag) != 0;
+}
 
-bool ParseData::IsTypeName(std::string_view name) const { return (FlagsOf(name) & kTypeNameFlags) != 0; }
+bool ParseData::IsTypeName(std::string_view name) const {
+    return (FlagsOf(name) & kTypeNameFlags) != 0;
+}
 
 void ParseData::SetCaptured(std::string text, size_t length) {
     captured_ = std::move(text);

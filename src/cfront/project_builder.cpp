@@ -56,7 +56,8 @@ int BuildFromProgram(CProject& project, const CProgram& program) {
         tail = &(*tail)->next;
     }
     for (const CFuncDef& definition : program.functions) {
-        if (!ReturnsVoid(definition) || definition.variadic || !names.insert(definition.name).second) {
+        if (!ReturnsVoid(definition) || definition.variadic ||
+            !names.insert(definition.name).second) {
             continue;
         }
         auto* function = new CFunction;

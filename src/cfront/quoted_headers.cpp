@@ -17,7 +17,8 @@ void ScanForHeaders(const std::string& path, std::string_view bytes, std::set<st
 // process-wide tables of the parser stay as they are.
 class HeaderCollector : public TypeNameQuery {
 public:
-    HeaderCollector(std::string folder, std::set<std::string>& seen, std::vector<std::string>& found)
+    HeaderCollector(std::string folder, std::set<std::string>& seen,
+                    std::vector<std::string>& found)
         : folder_(std::move(folder)), seen_(seen), found_(found) {}
 
     bool IsTypeName(std::string_view) const override { return false; }

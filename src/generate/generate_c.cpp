@@ -134,10 +134,12 @@ void CGeneration::CopyUserHeaders(const std::string& folder) {
     const std::string base = DirectoryPart(root_.c_file);
     for (const std::string& header : userHeaders_) {
         const std::string relative = header.substr(std::min(base.size(), header.size()));
-        const bool inside = header.compare(0, base.size(), base) == 0 && relative.find("..") == std::string::npos;
+        const bool inside =
+            header.compare(0, base.size(), base) == 0 && relative.find("..") == std::string::npos;
         if (!inside) {
-            Log.Write("%s: not copied beside the generated sources, being outside the C file's folder\n",
-                      header.c_str());
+            Log.Write(
+                "%s: not copied beside the generated sources, being outside the C file's folder\n",
+                header.c_str());
             continue;
         }
         const std::string target = folder + relative;
