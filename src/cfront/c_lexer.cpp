@@ -5,6 +5,7 @@
 
 #include "c_grammar.hpp"
 #include "c_lexer_scan.h"
+#include "cfront/cfront.h"
 #include "core/format.h"
 #include "core/trace.h"
 
@@ -52,9 +53,12 @@ bool CLexer::SetInput(std::string_view raw) {
         return false;
     }
     // The scanner works in the text itself, which it must find ended by two NULs; it sets a NUL
-    // after each token it returns, so only the text taken so far is handed on.
+    // after each token it returns, so only the text taken so far is handed on. A UTF-8 byte order
+    // mark, as editors on Windows write one, is taken before the first line starts.
+    consumed_ = HasByteOrderMark(text_) ? kByteOrderMark.size() : 0;
     text_.append(2, '\0');
-    if (cfront_yy_scan_buffer(text_.data(), text_.size(), scanner_) == nullptr) {
+    if (cfront_yy_scan_buffer(text_.data() + consumed_, text_.size() - consumed_, scanner_) ==
+        nullptr) {
         return false;
     }
     cfront_yyset_lineno(1, scanner_);

@@ -35,6 +35,10 @@ int ParseFile(CProgram& program, const std::string& path);
 // each is looked up beside the file that includes it; those that cannot be read are left out.
 std::vector<std::string> QuotedHeaders(const std::string& path);
 
+// The UTF-8 byte order mark that may open a source; it stands before the first line.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+inline bool HasByteOrderMark(std::string_view source) { return source.starts_with(kByteOrderMark); }
+
 // What the most recent parse took from its input (line breaks as single LFs), for the log of a
 // failed open.
 std::string_view CapturedText();

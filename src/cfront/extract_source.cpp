@@ -55,7 +55,8 @@ bool ReadTextFile(const std::string& path, std::string& text) {
         return false;
     }
     text.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i) {
+    // The cut source lands inside another file, where a byte order mark is no longer first.
+    for (size_t i = HasByteOrderMark(raw) ? kByteOrderMark.size() : 0; i < raw.size(); ++i) {
         if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')) {
             text.push_back(raw[i]);
         }

@@ -36,9 +36,11 @@ public:
     }
 
     std::string Run() {
-        out_ = "#include \"kestrova.h\"\r\n\r\n";
+        // A byte order mark must stay the file's first bytes for the compiler to take it as one.
+        const bool mark = HasByteOrderMark(bytes_);
+        out_ = std::string(mark ? kByteOrderMark : "") + "#include \"kestrova.h\"\r\n\r\n";
         const size_t last = bytes_.size();
-        size_t n = 1;
+        size_t n = mark ? kByteOrderMark.size() + 1 : 1;
         while (n <= last) {
             if (current_ != nullptr && static_cast<int>(n) == current_->end_position) {
                 current_ = nullptr;

@@ -144,6 +144,24 @@ TEST_F(Rewrite, LfSourceKeepsItsBytes) {
               kHeader + "int prim_main(void)\n{\n\thcall_f(1);\r\n\thwait();\n\treturn 0;\n}\n" + kRootMain);
 }
 
+// A file saved with a byte order mark opens without a message and keeps the mark first, where
+// the compiler takes it; a function cut out of it for a slave leaves the mark behind.
+TEST_F(Rewrite, ByteOrderMarkStaysFirst) {
+    project_.projname = "root";
+    Place("f", 1);
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string source = mark + "#include <stdio.h>\nvoid f(int a) { }\nint main(void) { f(1); return 0; }\n";
+    EXPECT_EQ(Rewritten(source), mark + kHeader + "#include <stdio.h>\nvoid f(int a) { }\n"
+                                 "int prim_main(void) { hcall_f(1);\r\n\thwait(); return 0; }\n" + kRootMain);
+    EXPECT_TRUE(PromptTexts().empty());
+    ExpectPositionsPointAtTheirBytes(scratch_.File("prog.c"));
+    CProgram program;
+    ASSERT_EQ(ParseFile(program, scratch_.File("prog.c")), 0);
+    std::string script;
+    ASSERT_TRUE(ExtractFunctionSource(program, script, "f", scratch_.File("prog.c")));
+    EXPECT_EQ(script, "#include <stdio.h>\r\nvoid f(int a) { }\r\n");
+}
+
 TEST_F(Rewrite, UnparsableSourceCreatesNoOutput) {
     EXPECT_EQ(Rewritten("void f( {\n"), "(failed)");
     EXPECT_FALSE(std::filesystem::exists(scratch_.File("out.c")));
