@@ -32,17 +32,22 @@ generate() {  # generate NAME FOLDER
     fail "$1: project file not saved"
 }
 
-# Every program below c_dir: the C files of each src/ folder form one program, compiled as
-# nios-build does (-I../inc), for the board and for a host run.
+# Every program below c_dir, compiled as the compile script has nios-build do it (-I../inc), for
+# the board and for a host run: the support source, if any, and the program named after its folder
+# (the user's copied sources beside them are included, not compiled).
 compile_all() {  # compile_all NAME PROGRAMS
-  local src name programs=0
+  local src name program programs=0
   while IFS= read -r src; do
     name=${src#"$work/"}
+    program=$(basename "$(dirname "$src")")
+    [ "$program" = c_dir ] && program=$1
+    local files=("$src/$program.c")
+    [ -f "$src/kestrova.c" ] && files=("$src/kestrova.c" "${files[@]}")
     for mode in board host; do
       local defines=()
       [ "$mode" = host ] && defines=(-DKESTROVA_HOST_RUN)
       check "$name ($mode)" 0 gcc "${strict[@]}" "${defines[@]}" -I"$src/../inc" \
-        -o "$src/program.$mode" "$src"/*.c
+        -o "$src/program.$mode" "${files[@]}"
     done
     programs=$((programs + 1))
   done < <(find "$work/$1/c_dir" -type d -name src | sort)
@@ -105,6 +110,20 @@ for src in "$work/headers/c_dir/src" "$work/headers/c_dir/ctl/src"; do
   cmp -s "$work/headers/include/sample.h" "$src/include/sample.h" ||
     fail "headers: include/sample.h not beside ${src#"$work/"}"
 done
+
+# included: the kernels come from an included source file; one of them is a hardware block, the
+# other runs on a slave processor of its own, whose program brings it in with the #include.
+mkdir -p "$work/included"
+cp -R "$source_dir/tests/generate/data/included/." "$work/included/"
+"$batch" --save "$work/included/included.kpr" "$work/included/included.c" >/dev/null 2>&1 ||
+  fail "included: project file not saved"
+place "$work/included/included.kpr" scale 1 0
+place "$work/included/included.kpr" mix 1 1
+generate_and_check included 2
+expect_in "included: kernel called through its stub" "$work/included/c_dir/src/included.c" \
+  "hcall_scale(&v, GAIN);"
+expect_in "included: slave program includes the kernels" "$work/included/c_dir/mix/src/mix.c" \
+  '#include "lib/kernels.c"'
 
 # c_kinds: every kind and direction of parameter, a function without parameters, a call inside a
 # comma expression, and a slave processor whose sub-project holds a slave processor of its own;
