@@ -23,16 +23,12 @@ public:
     // The C of the ANSI grammar alone: the words of C99 and the compilers are names, every
     // directive is skipped whole and none is reported.
     virtual bool OriginalDialect() const { return false; }
-    // A name the lexer drops, such as a macro that expands to qualifiers or to nothing.
-    virtual bool IsDroppedWord(std::string_view) const { return false; }
-    // An identity macro («#define P(x) x», as prototypes of old were wrapped) vanishes with the
-    // parentheses of its argument.
+    // What a word the lexer scans stands for. A dropped word is a macro that expands to
+    // qualifiers or to nothing; an identity macro («#define P(x) x», as prototypes of old were
+    // wrapped) vanishes with the parentheses of its argument.
     enum class WordKind { kIdentifier, kTypeName, kDropped, kStringLiteral, kIdentityMacro };
-    // Both questions in one, asked of every word the lexer scans.
     virtual WordKind KindOfWord(std::string_view name) const {
-        return IsDroppedWord(name) ? WordKind::kDropped
-               : IsTypeName(name)  ? WordKind::kTypeName
-                                   : WordKind::kIdentifier;
+        return IsTypeName(name) ? WordKind::kTypeName : WordKind::kIdentifier;
     }
     virtual void ObjectMacro(std::string_view /*name*/, std::string_view /*body*/) const {}
     // «#undef»; and a function-like macro, which replaces an object-like one of the same name.

@@ -35,10 +35,6 @@ bool CParser::IsTypeName(std::string_view name) const {
     return KindOfWord(name) == WordKind::kTypeName;
 }
 
-bool CParser::IsDroppedWord(std::string_view name) const {
-    return KindOfWord(name) == WordKind::kDropped;
-}
-
 TypeNameQuery::WordKind CParser::KindOfWord(std::string_view name) const {
     if (tagFlag_) {
         return WordKind::kIdentifier;

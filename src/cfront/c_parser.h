@@ -49,7 +49,6 @@ public:
 
     bool OriginalDialect() const override { return dialect_ == Dialect::kOriginal; }
     bool IsTypeName(std::string_view name) const override;
-    bool IsDroppedWord(std::string_view name) const override;
     WordKind KindOfWord(std::string_view name) const override;
     void ObjectMacro(std::string_view name, std::string_view body) const override;
     void MacroUndefined(std::string_view name) const override;

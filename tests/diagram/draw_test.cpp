@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "diagram_builders.h"
+#include "support/model_builders.h"
 #include "diagram/diagram.h"
 #include "document/kestrova2_doc.h"
 #include "model/model.h"

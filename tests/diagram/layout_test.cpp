@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "diagram_builders.h"
+#include "support/model_builders.h"
 #include "diagram/diagram.h"
 #include "document/kestrova2_doc.h"
 #include "model/model.h"

@@ -16,11 +16,13 @@
 #include "flow_test_support.h"
 #include "model/model.h"
 #include "serial/serial.h"
+#include "support/model_builders.h"
 
 namespace kestrova {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::Function;
 
 class ToolStepsTest : public testing::FlowTest {
   protected:
@@ -56,21 +58,12 @@ class ToolStepsTest : public testing::FlowTest {
         ::chmod(path.c_str(), 0755);
     }
 
-    CFunction* Add(CProject& project, const std::string& name, int hardware, int onnios) {
-        auto* f = new CFunction;
-        f->fname = name;
-        f->hardware = hardware;
-        f->onnios = onnios;
-        project.AddFunction(f);
-        return f;
-    }
-
     // The worked example: fir on a slave of its own, ctl a subsystem running step.
     CProject& WorkedExample() {
-        Add(*root_, "fir", 1, 1)->subproject = new CProject;
-        CFunction* ctl = Add(*root_, "ctl", 1, 1);
+        Function(*root_, "fir", 1, 1)->subproject = new CProject;
+        CFunction* ctl = Function(*root_, "ctl", 1, 1);
         ctl->subproject = new CProject;
-        Add(*ctl->subproject, "step", 1, 0);
+        Function(*ctl->subproject, "step", 1, 0);
         PrepareSubprojects(*root_);
         for (const char* program : {"src", "fir/src", "ctl/src"}) {
             std::filesystem::create_directories(root_->c_dir + program);
@@ -153,9 +146,9 @@ TEST_F(ToolStepsTest, FailedSynthesisOffersItsLog) {
 }
 
 TEST_F(ToolStepsTest, PlaceAndRouteCopiesEveryHardwareBlocksNetlist) {
-    Add(*root_, "fir", 1, 0);
-    Add(*root_, "ctl", 1, 1)->subproject = new CProject;
-    Add(*root_, "show", 0, 0);
+    Function(*root_, "fir", 1, 0);
+    Function(*root_, "ctl", 1, 1)->subproject = new CProject;
+    Function(*root_, "show", 0, 0);
     std::filesystem::create_directories(root_->quartus_dir);
     scratch_.Write("it's $HOME/vhdl_dir/system.edf", "system");
     Tool("quartus_cmd", "echo \"$1 $2 $3 in $PWD\"");
@@ -250,10 +243,10 @@ class Board {
 };
 
 TEST_F(ToolStepsTest, SlaveProgramsGoOutDepthFirstBeforeTheMainProgramRuns) {
-    Add(*root_, "fa", 1, 1)->subproject = new CProject;
-    CFunction* fb = Add(*root_, "fb", 1, 1);
+    Function(*root_, "fa", 1, 1)->subproject = new CProject;
+    CFunction* fb = Function(*root_, "fb", 1, 1);
     fb->subproject = new CProject;
-    Add(*fb->subproject, "fc", 1, 1)->subproject = new CProject;
+    Function(*fb->subproject, "fc", 1, 1)->subproject = new CProject;
     PrepareSubprojects(*root_);
     scratch_.Write("it's $HOME/c_dir/fa/src/fa.srec", "<fa>");
     scratch_.Write("it's $HOME/c_dir/fb/fc/src/fc.srec", "<fc>");
@@ -271,9 +264,9 @@ TEST_F(ToolStepsTest, SlaveProgramsGoOutDepthFirstBeforeTheMainProgramRuns) {
 }
 
 TEST_F(ToolStepsTest, MissingSlaveProgramStopsTheRunBeforeNiosRun) {
-    Add(*root_, "fa", 1, 1)->subproject = new CProject;
-    Add(*root_, "fb", 1, 1)->subproject = new CProject;
-    Add(*root_, "fd", 1, 1)->subproject = new CProject;
+    Function(*root_, "fa", 1, 1)->subproject = new CProject;
+    Function(*root_, "fb", 1, 1)->subproject = new CProject;
+    Function(*root_, "fd", 1, 1)->subproject = new CProject;
     PrepareSubprojects(*root_);
     scratch_.Write("it's $HOME/c_dir/fa/src/fa.srec", "<fa>");
     scratch_.Write("it's $HOME/c_dir/fd/src/fd.srec", "<fd>");

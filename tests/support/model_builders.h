@@ -1,4 +1,4 @@
-// Builders of small systems for the diagram tests.
+// Builders of small systems for the tests: functions with their placement and parameters.
 #pragma once
 
 #include <string>
