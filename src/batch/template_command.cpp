@@ -8,6 +8,7 @@
 #include "core/core.h"
 #include "document/document.h"
 #include "model/model.h"
+#include "generate/param_trees.h"
 #include "template/template.h"
 
 namespace kestrova::batch {
@@ -117,10 +118,10 @@ std::unique_ptr<ParamNode> BuildTree(const TreeKind& kind, CProject& root) {
     if (kind.kind == "processor") {
         return BuildProcessorTree(*project);
     }
-    BuildProjectTree(*project, tree);
     if (kind.kind == "projectmux") {
-        return BuildProjectMuxTree(*project);  // after the project tree recounted nbfunction
+        return BuildProjectMuxTree(*project);
     }
+    BuildProjectTree(*project, tree);
     return tree;
 }
 

@@ -55,7 +55,10 @@ void RemoveDuplicateCalls(CProgram& program);
 // True when no function can reach itself through calls.
 bool CheckRecursion(CProgram& program);
 
-// Writes the source rewritten for the processor of the project to the output path; 1 on success.
+// The source rewritten for the processor of the project; 1 on success.
+int RewriteSourceText(const CProject& project, const std::string& sourcePath,
+                      std::string& rewritten);
+// The same written to the output path; 1 on success.
 int RewriteSource(const CProject& project, const std::string& outputPath,
                   const std::string& sourcePath);
 

@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "cfront/cfront.h"
-#include "core/atomic_file.h"
+#include "core/project_output.h"
 #include "core/format.h"
 #include "core/paths.h"
 #include "core/read_file.h"
@@ -158,8 +158,8 @@ private:
 
 }  // namespace
 
-int RewriteSource(const CProject& project, const std::string& outputPath,
-                  const std::string& sourcePath) {
+int RewriteSourceText(const CProject& project, const std::string& sourcePath,
+                      std::string& rewritten) {
     std::string bytes;
     if (!ReadWholeFile(sourcePath, bytes)) {
         Trace(Format("File %s not opened\n", sourcePath.c_str()));
@@ -169,9 +169,18 @@ int RewriteSource(const CProject& project, const std::string& outputPath,
     if (ParseSource(program, bytes, DirectoryPart(sourcePath)) != 0) {
         return 0;
     }
-    const std::string rewritten = SourceRewriter(project, program, bytes).Run();
+    rewritten = SourceRewriter(project, program, bytes).Run();
+    return 1;
+}
+
+int RewriteSource(const CProject& project, const std::string& outputPath,
+                  const std::string& sourcePath) {
+    std::string rewritten;
+    if (!RewriteSourceText(project, sourcePath, rewritten)) {
+        return 0;
+    }
     // Written whole and renamed into place: an output that names the source cannot destroy it.
-    if (WriteFileAtomically(outputPath, rewritten) != WriteResult::kOk) {
+    if (!WriteOutputFile(outputPath, rewritten).Ok()) {
         Trace(Format("File %s not opened\n", outputPath.c_str()));
         return 0;
     }

@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 
 #include "core/paths.h"
 #include "core/read_file.h"
+#include "core/temporary_file.h"
 
 namespace kestrova {
 
@@ -33,20 +33,6 @@ std::string FollowLinks(std::string path) {
         path = target.front() == '/' ? target : DirectoryPart(path) + target;
     }
     return path;
-}
-
-// A short name, so that a target whose name is near the system's limit still gets a temporary.
-int CreateTemporaryBeside(const std::string& path, std::string& temporary) {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = DirectoryPart(path) + ".kst" + std::to_string(::getpid()) + "-" +
-                    std::to_string(counter++);
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    return -1;
 }
 
 bool WriteAll(int fd, std::string_view bytes, off_t offset = -1) {
@@ -139,6 +125,7 @@ WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes)
             return result;
         }
     }
+    SweepStaleTemporaries(DirectoryPart(target));
     std::string temporary;
     const int temporaryFd = CreateTemporaryBeside(target, temporary);
     if (temporaryFd < 0) {

@@ -10,6 +10,7 @@
 #include "core/message_log.h"
 #include "core/output_file.h"
 #include "core/paths.h"
+#include "core/project_output.h"
 #include "core/prompts.h"
 #include "core/read_file.h"
 #include "core/status_reporter.h"

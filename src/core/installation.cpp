@@ -1,12 +1,14 @@
 #include "core/installation.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 #include "core/message_log.h"
 #include "core/paths.h"
+#include "core/project_output.h"
 #include "core/prompts.h"
 
 namespace kestrova {
@@ -44,6 +46,7 @@ bool ListEntries(const std::string& directory, std::vector<Entry>& entries) {
     std::error_code error;
     std::filesystem::directory_iterator it(directory, error);
     if (error) {
+        errno = error.value();
         return false;
     }
     for (const auto& item : it) {
@@ -56,16 +59,20 @@ bool ListEntries(const std::string& directory, std::vector<Entry>& entries) {
 
 }  // namespace
 
-bool CopyFileReported(const std::string& from, const std::string& to) {
+bool CopyFileReported(const std::string& from, const std::string& to,
+                      const std::string& projectFolder) {
     Log.Write("\nCopying ");
     Log.WriteText(from);
     Log.Write("\n     to ");
     Log.WriteText(to);
     Log.Write("...\n");
-    std::error_code error;
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
-    if (error) {
-        Log.Write("File can not be copied");
+    OutputOptions options;
+    options.projectFolder = projectFolder;
+    const OutputResult result = CopyOutputFile(from, to, options);
+    if (!result.Ok()) {
+        Log.Write("File can not be copied: ");
+        Log.WriteText(result.reason);
+        Log.Write("\n");
         return false;
     }
     return true;
@@ -74,24 +81,27 @@ bool CopyFileReported(const std::string& from, const std::string& to) {
 namespace {
 
 // False only when the copy had to stop: a directory could not be made or listed. A file that
-// could not be copied is logged and flagged, and the copy goes on with the rest.
-bool CopyTree(const std::string& destination, const std::string& source) {
+// could not be copied is logged, flagged and counted, and the copy goes on with the rest.
+bool CopyTree(const std::string& destination, const std::string& source,
+              const std::string& projectFolder, int& failedFiles) {
     if (!DirectoryExists(destination) && !MakeDirectory(destination)) {
-        ShowMessage("Can not create directory");
+        ShowMessage("Can not create directory " + destination + ": " + SystemError(errno));
         return false;
     }
     std::vector<Entry> entries;
     if (!ListEntries(source, entries)) {
-        ShowMessage("Invalid search");
+        ShowMessage("Invalid search: " + source + ": " + SystemError(errno));
         return false;
     }
     for (const Entry& entry : entries) {
         if (!entry.isDirectory) {
-            if (!CopyFileReported(JoinPath(source, entry.name), JoinPath(destination, entry.name))) {
+            if (!CopyFileReported(JoinPath(source, entry.name), JoinPath(destination, entry.name),
+                                  projectFolder)) {
                 FailureFlag = 1;
+                ++failedFiles;
             }
         } else if (!CopyTree(JoinPath(destination, entry.name + "/"),
-                             JoinPath(source, entry.name + "/"))) {
+                             JoinPath(source, entry.name + "/"), projectFolder, failedFiles)) {
             return false;
         }
     }
@@ -100,8 +110,10 @@ bool CopyTree(const std::string& destination, const std::string& source) {
 
 }  // namespace
 
-int CopyDirectory(const std::string& destination, const std::string& source) {
-    return CopyTree(destination, source) && FailureFlag == 0 ? 1 : 0;
+int CopyDirectory(const std::string& destination, const std::string& source,
+                  const std::string& projectFolder) {
+    int failedFiles = 0;
+    return CopyTree(destination, source, projectFolder, failedFiles) && failedFiles == 0 ? 1 : 0;
 }
 
 }  // namespace kestrova

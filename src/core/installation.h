@@ -12,11 +12,15 @@ extern std::string FilesDir;
 int CheckInstallation();
 
 // Copies one file over the destination with the copy lines in the log; false, after logging
-// "File can not be copied", when it fails. The caller records the failure as its own.
-bool CopyFileReported(const std::string& from, const std::string& to);
+// "File can not be copied" and why, when it fails. The caller records the failure as its own.
+// With a project folder the destination is an output of the project (see project_output.h).
+bool CopyFileReported(const std::string& from, const std::string& to,
+                      const std::string& projectFolder = {});
 
 // Copies the source directory's files and sub-directories into the destination, recursively;
-// both end with a separator. Each file is logged; 1 only while FailureFlag is 0.
-int CopyDirectory(const std::string& destination, const std::string& source);
+// both end with a separator. Each file is logged; a file that cannot be copied sets FailureFlag.
+// 1 when every file of this copy was copied, whatever failed before it.
+int CopyDirectory(const std::string& destination, const std::string& source,
+                  const std::string& projectFolder = {});
 
 }  // namespace kestrova

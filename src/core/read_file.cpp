@@ -37,7 +37,11 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
         return false;
     }
     struct stat status {};
-    bool ok = ::fstat(fd, &status) == 0 && !S_ISDIR(status.st_mode);
+    bool ok = ::fstat(fd, &status) == 0;
+    if (ok && S_ISDIR(status.st_mode)) {
+        errno = EISDIR;
+        ok = false;
+    }
     if (ok) {
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         try {
@@ -46,10 +50,13 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
             }
             ok = ReadAll(fd, bytes);
         } catch (const std::exception&) {  // a file larger than memory
+            errno = ENOMEM;
             ok = false;
         }
     }
+    const int error = errno;
     ::close(fd);
+    errno = error;
     if (!ok) {
         bytes.clear();
     }

@@ -17,8 +17,8 @@ namespace kestrova {
 
 namespace {
 
-bool CopyNetlist(const std::string& from, const std::string& to) {
-    if (!CopyFileReported(from, to)) {
+bool CopyNetlist(const std::string& from, const std::string& to, const std::string& projectFolder) {
+    if (!CopyFileReported(from, to, projectFolder)) {
         FailureFlag = 1;
     }
     return FailureFlag == 0;
@@ -26,7 +26,7 @@ bool CopyNetlist(const std::string& from, const std::string& to) {
 
 // Every netlist the project needs; false, after saying which is missing, when one is not there.
 bool CopyNetlists(const CProject& root) {
-    if (!CopyNetlist(root.vhdl_dir + "system.edf", root.quartus_dir + "system.edf")) {
+    if (!CopyNetlist(root.vhdl_dir + "system.edf", root.quartus_dir + "system.edf", root.dir)) {
         ShowMessage(Format("File %ssystem.edf does not exist. Routing cancelled.",
                            root.vhdl_dir.c_str()));
         return false;
@@ -37,7 +37,7 @@ bool CopyNetlists(const CProject& root) {
                 continue;
             }
             const std::string name = f->fname + ".edf";
-            if (!CopyNetlist(root.functions_dir + name, root.quartus_dir + name)) {
+            if (!CopyNetlist(root.functions_dir + name, root.quartus_dir + name, root.dir)) {
                 ShowMessage(Format("File %s%s does not exist. Routing cancelled.",
                                    root.functions_dir.c_str(), name.c_str()));
                 return false;

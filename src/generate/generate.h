@@ -4,7 +4,9 @@
 // shows every problem; the result says whether everything was written.
 //
 // The caller first makes sure a project is open, copies the memory block's shared flag into the
-// root's sharedram and prepares the project directories (BeginToolCommand of the document).
+// root's sharedram and prepares the project directories (BeginToolCommand of the document). The
+// generators only read the model; before the first file is written they check the whole system
+// (names, limits) and refuse, with a message, a system that cannot be generated.
 #pragma once
 
 namespace kestrova {
@@ -13,11 +15,11 @@ class CProject;
 
 // 1 when every VHDL file, script and component was written; otherwise "Execution aborted" is
 // shown and the result is 0.
-int GenerateVhdl(CProject& root);
+int GenerateVhdl(const CProject& root);
 
 // 1 when every C file was written. A function whose source cannot be extracted, or a main file
 // that cannot be rewritten, stops the generation with a message; a template that fails is logged
 // and the rest is generated.
-int GenerateC(CProject& root);
+int GenerateC(const CProject& root);
 
 }  // namespace kestrova

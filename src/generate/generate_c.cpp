@@ -1,10 +1,8 @@
 // C generation: for every processor of the system, its software kit, its support header and
 // source, and its main file rewritten so that calls of functions placed outside it go through the
-// generated stubs; for every slave processor that runs one function, a program of its own.
-#include <unistd.h>
-
+// generated stubs; for every slave processor that runs one function, a program of its own. The
+// model is only read, and the user's C source and headers are never written.
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -14,69 +12,59 @@
 #include "core/paths.h"
 #include "core/prompts.h"
 #include "generate/generate.h"
-#include "generate/template_step.h"
+#include "generate/generated_outputs.h"
+#include "generate/param_trees.h"
+#include "generate/system_check.h"
 #include "model/function.h"
 #include "model/project.h"
 #include "model/system_projects.h"
-#include "template/param_trees.h"
 #include "template/template_processor.h"
 
 namespace kestrova {
 
 namespace {
 
-std::string CurrentDirectory() {
-    std::string buffer(4096, '\0');
-    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE) {
-            return std::string();
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-    return buffer.c_str();
-}
-
-void ChangeDirectory(const std::string& directory) {
-    if (!directory.empty() && ::chdir(directory.c_str()) != 0) {
-        Log.Write("Can not return to the directory %s\n", directory.c_str());
-    }
-}
-
 class CGeneration {
   public:
-    explicit CGeneration(CProject& root) : root_(root) {}
+    explicit CGeneration(const CProject& root) : root_(root), outputs_(root, FailureFlag) {}
 
     int Run();
 
   private:
-    bool GenerateProject(CProject& project);
-    bool GenerateSlave(CProject& project, CFunction& slave);
-    bool GenerateSupportFiles(CProject& project);
-    bool RewriteMainFile(CProject& project, const std::string& source);
+    bool GenerateProject(const CProject& project);
+    bool GenerateSlave(const CProject& project, const CFunction& slave);
+    void GenerateSupportFiles(const CProject& project);
+    bool RewriteMainFile(const CProject& project, const std::string& source);
     bool FunctionScript(const CProject& project, const CFunction& function, std::string& script);
     void CopyUserHeaders(const std::string& folder);
-    void Generate(TemplateProcessor& processor, const std::string& templateName,
-                  const std::string& output, ParamNode* tree) {
+    void Generate(const std::string& templateName, const std::string& output, ParamNode* tree) {
         MakeDirectory(DirectoryPart(output));  // a kit without "src/" still gets its sources
-        GenerateFile(processor, templateName, output, tree, &FailureFlag);
+        TemplateProcessor processor;
+        UsePercentDelimiters(processor);
+        outputs_.Generate(processor, templateName, output, tree);
     }
 
-    CProject& root_;
-    std::string startDirectory_;
+    const CProject& root_;
+    GeneratedOutputs outputs_;
     std::vector<std::string> userHeaders_;  // the quoted headers of the user's C file
 };
 
 int CGeneration::Run() {
+    if (!CheckSystem(root_) || !CheckSourcesApart(root_)) {
+        return 0;
+    }
     LogBanner("Starting C files generation");
     FailureFlag = 0;
-    startDirectory_ = CurrentDirectory();
     userHeaders_ = QuotedHeaders(root_.c_file);
-    for (CProject* project : SystemProjects(root_)) {
+    outputs_.Protect(root_.c_file);
+    for (const std::string& header : userHeaders_) {
+        outputs_.Protect(header);
+    }
+    for (const CProject* project : SystemProjects(root_)) {
         if (!GenerateProject(*project)) {
             return 0;
         }
     }
-    ChangeDirectory(startDirectory_);
     if (FailureFlag != 0) {
         return 0;
     }
@@ -84,8 +72,8 @@ int CGeneration::Run() {
     return 1;
 }
 
-bool CGeneration::GenerateProject(CProject& project) {
-    for (CFunction* f = project.functions; f != nullptr; f = f->next) {
+bool CGeneration::GenerateProject(const CProject& project) {
+    for (const CFunction* f = project.functions; f != nullptr; f = f->next) {
         if (f->onnios == 1 && !f->IsSubsystem() && !GenerateSlave(project, *f)) {
             return false;
         }
@@ -96,33 +84,29 @@ bool CGeneration::GenerateProject(CProject& project) {
         CopyUserHeaders(DirectoryPart(project.src_file));
         return RewriteMainFile(project, project.c_file);
     }
-    CFunction* owner = OwnerOf(project);
+    const CFunction* owner = OwnerOf(project);
     std::string script;
     if (owner == nullptr || !FunctionScript(project, *owner, script)) {
         return false;
     }
-    TemplateProcessor processor;
-    UsePercentDelimiters(processor);
     std::unique_ptr<ParamNode> tree = BuildScriptTree(script, *owner);
     const std::string intermediate = project.src_file + "c";
-    Generate(processor, "nios_slave.xc", intermediate, tree.get());
+    Generate("nios_slave.xc", intermediate, tree.get());
     CopyUserHeaders(DirectoryPart(intermediate));
     return RewriteMainFile(project, intermediate);
 }
 
 // A slave processor that runs only its own function: a kit and a program of its own.
-bool CGeneration::GenerateSlave(CProject& project, CFunction& slave) {
+bool CGeneration::GenerateSlave(const CProject& project, const CFunction& slave) {
     const std::string kit = project.c_dir + slave.fname + "/";
     MakeDirectory(project.c_dir);  // a sub-project's folder: its own kit is copied only later
-    CopyDirectory(kit, FilesDir + "nios_slave/nios_slave_custom_sdk/");
+    CopyDirectory(kit, FilesDir + "nios_slave/nios_slave_custom_sdk/", root_.dir);
     std::string script;
     if (!FunctionScript(project, slave, script)) {
         return false;
     }
-    TemplateProcessor processor;
-    UsePercentDelimiters(processor);
     std::unique_ptr<ParamNode> tree = BuildScriptTree(script, slave);
-    Generate(processor, "nios_slave.xc", kit + "src/" + slave.fname + ".c", tree.get());
+    Generate("nios_slave.xc", kit + "src/" + slave.fname + ".c", tree.get());
     CopyUserHeaders(kit + "src/");
     return true;
 }
@@ -148,34 +132,29 @@ void CGeneration::CopyUserHeaders(const std::string& folder) {
             continue;
         }
         MakeDirectory(DirectoryPart(target));
-        if (!CopyFileReported(header, target)) {
-            FailureFlag = 1;
-        }
+        outputs_.Copy(header, target);
     }
 }
 
-bool CGeneration::GenerateSupportFiles(CProject& project) {
+void CGeneration::GenerateSupportFiles(const CProject& project) {
     std::unique_ptr<ParamNode> tree = BuildProcessorTree(project);
     const bool isRoot = &project == &root_;
-    CopyDirectory(project.c_dir, FilesDir + (isRoot ? "nios_master/nios_master_custom_sdk/"
-                                                    : "nios_subsystem/nios_subsystem_custom_sdk/"));
-    TemplateProcessor header;
-    UsePercentDelimiters(header);
-    Generate(header, "kestrova.xh", project.c_dir + "src/kestrova.h", tree.get());
-    TemplateProcessor source;
-    UsePercentDelimiters(source);
-    Generate(source, "kestrova.xc", project.c_dir + "src/kestrova.c", tree.get());
-    return true;
+    CopyDirectory(project.c_dir,
+                  FilesDir + (isRoot ? "nios_master/nios_master_custom_sdk/"
+                                     : "nios_subsystem/nios_subsystem_custom_sdk/"),
+                  root_.dir);
+    Generate("kestrova.xh", project.c_dir + "src/kestrova.h", tree.get());
+    Generate("kestrova.xc", project.c_dir + "src/kestrova.c", tree.get());
 }
 
-bool CGeneration::RewriteMainFile(CProject& project, const std::string& source) {
-    ChangeDirectory(startDirectory_);
+bool CGeneration::RewriteMainFile(const CProject& project, const std::string& source) {
     MakeDirectory(DirectoryPart(project.src_file));
-    if (RewriteSource(project, project.src_file, source)) {
+    std::string rewritten;
+    if (RewriteSourceText(project, source, rewritten) && outputs_.Write(project.src_file, rewritten)) {
         return true;
     }
     FailureFlag = 1;
-    ShowMessage("Can not create C file");
+    ShowMessage("Can not create C file " + project.src_file);
     return false;
 }
 
@@ -186,13 +165,13 @@ bool CGeneration::FunctionScript(const CProject& project, const CFunction& funct
         ExtractFunctionSource(program, script, function.fname, project.c_file)) {
         return true;
     }
-    ShowMessage("Can not get script for function");
+    ShowMessage("Can not get script for function " + function.fname + " from " + project.c_file);
     FailureFlag = 1;
     return false;
 }
 
 }  // namespace
 
-int GenerateC(CProject& root) { return CGeneration(root).Run(); }
+int GenerateC(const CProject& root) { return CGeneration(root).Run(); }
 
 }  // namespace kestrova

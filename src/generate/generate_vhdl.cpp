@@ -1,17 +1,18 @@
 // VHDL generation: for every project of the system, the multiplexers, managers and controllers of
 // its functions placed outside its processor, the hardware functions, the project's top level and
-// functions block; then the fixed components and the synthesis files.
+// functions block; then the fixed components and the synthesis files. The model is only read.
 #include "core/format.h"
 #include "core/installation.h"
 #include "core/message_log.h"
 #include "core/prompts.h"
 #include "generate/generate.h"
-#include "model/system_projects.h"
-#include "generate/template_step.h"
+#include "generate/generated_outputs.h"
+#include "generate/param_trees.h"
+#include "generate/system_check.h"
 #include "model/function.h"
 #include "model/parameter.h"
 #include "model/project.h"
-#include "template/param_trees.h"
+#include "model/system_projects.h"
 #include "template/template_processor.h"
 
 namespace kestrova {
@@ -20,23 +21,25 @@ namespace {
 
 class VhdlGeneration {
   public:
-    explicit VhdlGeneration(CProject& root) : root_(root) {}
+    explicit VhdlGeneration(const CProject& root) : root_(root), outputs_(root, aborted_) {}
 
     int Run();
 
   private:
-    void GenerateProject(CProject& project);
-    void GenerateFunction(CFunction& function);
+    void GenerateProject(const CProject& project);
+    void GenerateFunction(const CFunction& function);
     void GenerateMux(int nb, int size);
     void Generate(const std::string& templateName, const std::string& output, ParamNode* tree) {
-        GenerateFile(processor_, templateName, output, tree, &aborted_);
+        outputs_.Generate(processor_, templateName, output, tree);
     }
-    void CopyComponent(const std::string& name);
+    void CopyComponent(const std::string& name) { outputs_.Copy(FilesDir + name, VhdlFile(name)); }
     std::string VhdlFile(const std::string& name) const { return root_.vhdl_dir + name; }
+    void WarnOfOutdatedHardware() const;
 
-    CProject& root_;
+    const CProject& root_;
     TemplateProcessor processor_;
     int aborted_ = 0;
+    GeneratedOutputs outputs_;
 };
 
 // Parameters the caller reads back (direction out, or in and out) and those it hands in.
@@ -50,8 +53,11 @@ void CountDirections(const CFunction& function, int& outputs, int& inputs) {
 }
 
 int VhdlGeneration::Run() {
+    if (!CheckSystem(root_)) {
+        return 0;
+    }
     LogBanner("Starting VHDL files generation");
-    for (CProject* project : SystemProjects(root_)) {
+    for (const CProject* project : SystemProjects(root_)) {
         GenerateProject(*project);
     }
     CopyComponent("counter.vhd");
@@ -65,8 +71,11 @@ int VhdlGeneration::Run() {
     Generate("system_script.xtcl", VhdlFile("system_script.tcl"), system.get());
     std::unique_ptr<ParamNode> settings;
     BuildProjectTree(root_, settings);
-    Generate("default_leonardo_settings.xtcl", VhdlFile("default_leonardo_settings.tcl"),
-             settings.get());
+    outputs_.GenerateForUser(processor_, "default_leonardo_settings.xtcl",
+                             VhdlFile("default_leonardo_settings.tcl"), settings.get(),
+                             GeneratedOutputs::UserFile::kSettings);
+    outputs_.Finish();
+    WarnOfOutdatedHardware();
     if (aborted_) {
         ShowMessage("Execution aborted");
         return 0;
@@ -75,10 +84,21 @@ int VhdlGeneration::Run() {
     return 1;
 }
 
-void VhdlGeneration::GenerateProject(CProject& project) {
+void VhdlGeneration::WarnOfOutdatedHardware() const {
+    if (outputs_.OutdatedHardware().empty()) {
+        return;
+    }
+    std::string files;
+    for (const std::string& file : outputs_.OutdatedHardware()) {
+        files += "\n" + file;
+    }
+    ShowMessage("The ports of your own hardware no longer match the functions' interfaces; the new "
+                "skeletons are beside each file, named .new:" + files);
+}
+
+void VhdlGeneration::GenerateProject(const CProject& project) {
     bool hardwareSeen = false;
-    for (CFunction* f = project.functions; f != nullptr; f = f->next) {
-        f->sharedram = root_.sharedram;
+    for (const CFunction* f = project.functions; f != nullptr; f = f->next) {
         if (f->hardware == 1) {
             hardwareSeen = true;
             GenerateFunction(*f);
@@ -97,12 +117,13 @@ void VhdlGeneration::GenerateProject(CProject& project) {
         Generate("functions_controller.xvhd",
                  VhdlFile(project.projname + "_functions_controller.vhd"), tree.get());
         std::unique_ptr<ParamNode> mux = BuildProjectMuxTree(project);
-        Generate("mux.xvhd", VhdlFile(Format("mux%d_%d.vhd", project.nbfunction + 1, 16)),
+        Generate("mux.xvhd",
+                 VhdlFile(Format("mux%d_%d.vhd", HardwareFunctionCount(project) + 1, 16)),
                  mux.get());
     }
 }
 
-void VhdlGeneration::GenerateFunction(CFunction& function) {
+void VhdlGeneration::GenerateFunction(const CFunction& function) {
     std::unique_ptr<ParamNode> tree;
     BuildFunctionTree(function, tree);
     int outputs = 0;
@@ -116,7 +137,9 @@ void VhdlGeneration::GenerateFunction(CFunction& function) {
         Generate("niosmanager.xvhd", manager, tree.get());
         Generate("nioscontroller.xvhd", controller, tree.get());
     } else {
-        Generate("function.xvhd", root_.functions_dir + function.fname + ".vhd", tree.get());
+        outputs_.GenerateForUser(processor_, "function.xvhd",
+                                 root_.functions_dir + function.fname + ".vhd", tree.get(),
+                                 GeneratedOutputs::UserFile::kHardware);
         Generate("functionmanager.xvhd", manager, tree.get());
         Generate("functioncontroller.xvhd", controller, tree.get());
     }
@@ -127,14 +150,8 @@ void VhdlGeneration::GenerateMux(int nb, int size) {
     Generate("mux.xvhd", VhdlFile(Format("mux%d_%d.vhd", nb, size)), tree.get());
 }
 
-void VhdlGeneration::CopyComponent(const std::string& name) {
-    if (!CopyFileReported(FilesDir + name, VhdlFile(name))) {
-        aborted_ = 1;
-    }
-}
-
 }  // namespace
 
-int GenerateVhdl(CProject& root) { return VhdlGeneration(root).Run(); }
+int GenerateVhdl(const CProject& root) { return VhdlGeneration(root).Run(); }
 
 }  // namespace kestrova

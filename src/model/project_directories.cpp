@@ -18,7 +18,7 @@ int PrepareQuartusDirectory(const CProject& root) {
         return 1;
     }
     MakeDirectory(root.quartus_dir);
-    if (!CopyDirectory(root.quartus_dir, FilesDir + "quartus_project_directory/")) {
+    if (!CopyDirectory(root.quartus_dir, FilesDir + "quartus_project_directory/", root.dir)) {
         ShowMessage("Can not copy quartus directory");
         return 0;
     }

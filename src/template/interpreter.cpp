@@ -15,7 +15,11 @@ void TemplateProcessor::Write(const std::string& bytes) {
                     static_cast<long long>(outputLimit_));
         return;
     }
-    output_.Write(bytes);
+    if (textOutput_ != nullptr) {
+        textOutput_->append(bytes);
+    } else {
+        output_.Write(bytes);
+    }
 }
 
 // After a directive, a text that begins with blanks (spaces, tabs, line feeds) and then a carriage

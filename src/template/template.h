@@ -1,8 +1,7 @@
-// The template engine: TemplateProcessor expands template files against
-// parameter trees, and the tree builders make those trees from the project model.
+// The template engine: TemplateProcessor expands template files against parameter trees. It
+// knows nothing of the project model; the generators build the trees from it.
 #pragma once
 
 #include "template/param_node.h"
-#include "template/param_trees.h"
 #include "template/template_node.h"
 #include "template/template_processor.h"

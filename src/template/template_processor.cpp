@@ -99,7 +99,6 @@ int TemplateProcessor::Parse(const std::string& templateText, std::unique_ptr<Te
 int TemplateProcessor::Run(const std::string& outputPath, const std::string& templatePath,
                            ParamNode* tree) {
     ResetErrors();
-    tree_ = tree;
     std::string text;
     if (!ReadWholeFile(templatePath, text)) {
         return ReportError("File %s not found\n", templatePath.c_str());
@@ -109,12 +108,33 @@ int TemplateProcessor::Run(const std::string& outputPath, const std::string& tem
     if (!output_.Open(outputPath)) {
         return ReportError("File %s not created\n", outputPath.c_str());
     }
+    const int status = ExecuteTemplate(std::move(text), tree);
+    if (!output_.Close()) {
+        ReportError("File %s not written\n", outputPath.c_str());
+    }
+    return status == 1 && !errorFlag_ ? 1 : 0;
+}
 
-    StartScanner(std::move(text));
+int TemplateProcessor::Expand(const std::string& templatePath, ParamNode* tree,
+                              std::string& output) {
+    ResetErrors();
+    output.clear();
+    std::string text;
+    if (!ReadWholeFile(templatePath, text)) {
+        return ReportError("File %s not found\n", templatePath.c_str());
+    }
+    textOutput_ = &output;
+    const int status = ExecuteTemplate(std::move(text), tree);
+    textOutput_ = nullptr;
+    return status;
+}
+
+int TemplateProcessor::ExecuteTemplate(std::string templateText, ParamNode* tree) {
+    tree_ = tree;
+    StartScanner(std::move(templateText));
     std::unique_ptr<TemplateNode> syntax;
     if (!ParseTemplate(syntax)) {
         Trace("Error on parser\n");
-        output_.Close();
         return 0;
     }
     Trace("Scan successed\n");
@@ -127,10 +147,6 @@ int TemplateProcessor::Run(const std::string& outputPath, const std::string& tem
     iterations_ = 0;
     outputBytes_ = 0;
     Execute(syntax.get());
-
-    if (!output_.Close()) {
-        ReportError("File %s not written\n", outputPath.c_str());
-    }
     scopes_.clear();
     input_.clear();
     return errorFlag_ ? 0 : 1;

@@ -62,6 +62,8 @@ public:
     // Expands the template into the output file; 1 on success, 0 with ErrorText() saying why.
     // The tree (its first top-level node, or none) belongs to the caller; assign changes it.
     int Run(const std::string& outputPath, const std::string& templatePath, ParamNode* tree);
+    // The same into a text in memory, for a caller that writes the file itself.
+    int Expand(const std::string& templatePath, ParamNode* tree, std::string& output);
 
     // The first error of the last run: "\nError: ..." or "\nError at line N: ...", or empty.
     const std::string& ErrorText() const { return errorText_; }
@@ -109,6 +111,7 @@ private:
     void ResetErrors();
     void StartScanner(std::string input);
     int ParseTemplate(std::unique_ptr<TemplateNode>& tree);
+    int ExecuteTemplate(std::string templateText, ParamNode* tree);
     int ReportError(const char* format, ...) __attribute__((format(printf, 2, 3)));
     int ReportAtLine(const char* format, ...) __attribute__((format(printf, 2, 3)));
     int ReportAtNode(const TemplateNode& node, const char* format, ...)
@@ -218,6 +221,7 @@ private:
 
     // Execution state.
     OutputFile output_;
+    std::string* textOutput_ = nullptr;  // while Expand runs: where the output goes instead
     ParamNode* tree_ = nullptr;
     ScopeStack scopes_;
     bool afterDirective_ = false;  // persists between runs

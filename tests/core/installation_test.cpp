@@ -87,23 +87,44 @@ TEST_F(CopyDirectoryTest, CopiesTheTreeAndLogsEachFile) {
               std::string::npos);
 }
 
-TEST_F(CopyDirectoryTest, EarlierFailureStillCopiesButReportsFailure) {
+// Each copy reports its own result: a failure before it is not its failure.
+TEST_F(CopyDirectoryTest, EarlierFailureDoesNotFailTheCopy) {
     FailureFlag = 1;
-    EXPECT_EQ(CopyDirectory(Destination(), Source()), 0);
+    EXPECT_EQ(CopyDirectory(Destination(), Source()), 1);
     EXPECT_EQ(testing::ReadFile(Destination() + "sub/b.txt"), "b");
+    EXPECT_EQ(FailureFlag, 1);  // still the earlier operation's to clear
 }
 
 TEST_F(CopyDirectoryTest, FileThatCannotBeCopiedIsLoggedAndTheRestGoesOn) {
     std::filesystem::create_directories(Destination() + "a.txt");  // a directory in the way
     EXPECT_EQ(CopyDirectory(Destination(), Source()), 0);
     EXPECT_EQ(FailureFlag, 1);
-    EXPECT_NE(LogText().find("File can not be copied"), std::string::npos);
+    EXPECT_NE(LogText().find("File can not be copied: Is a directory\n"), std::string::npos);
     EXPECT_EQ(testing::ReadFile(Destination() + "sub/b.txt"), "b");
 }
 
 TEST_F(CopyDirectoryTest, MissingSourceIsAnInvalidSearch) {
     EXPECT_EQ(CopyDirectory(Destination(), scratch_.Path() + "none/"), 0);
-    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Invalid search"});
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Invalid search: " + scratch_.Path() +
+                                                      "none/: No such file or directory"});
+}
+
+TEST_F(CopyDirectoryTest, DestinationThatCannotBeMadeSaysWhy) {
+    scratch_.Write("dst", "a file in the way");
+    EXPECT_EQ(CopyDirectory(Destination(), Source()), 0);
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Can not create directory " + Destination() +
+                                                      ": Not a directory"});
+}
+
+// A link in the project that leads outside it is replaced, and what it pointed at stays as it was.
+TEST_F(CopyDirectoryTest, LinksInTheProjectAreReplacedNotWrittenThrough) {
+    const std::string outside = scratch_.Write("outside/a.txt", "the user's");
+    std::filesystem::create_directories(Destination());
+    std::filesystem::create_symlink(outside, Destination() + "a.txt");
+    EXPECT_EQ(CopyDirectory(Destination(), Source(), Destination()), 1) << LogText();
+    EXPECT_EQ(testing::ReadFile(outside), "the user's");
+    EXPECT_FALSE(std::filesystem::is_symlink(Destination() + "a.txt"));
+    EXPECT_EQ(testing::ReadFile(Destination() + "a.txt"), "new a");
 }
 
 TEST_F(CopyDirectoryTest, SymbolicLinkLoopDoesNotRecurse) {

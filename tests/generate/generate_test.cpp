@@ -86,18 +86,19 @@ class GenerateTest : public testing::KestrovaTest {
 TEST_F(GenerateTest, VhdlFilesComeInTheirOrderFromTheirTemplates) {
     CProject& root = OpenDemo();
     ASSERT_EQ(GenerateVhdl(root), 1) << LogText();
-    // The sub-project of ctl is newer than the root, so it comes first.
+    // The sub-project of ctl is newer than the root, so it comes first. A multiplexer that
+    // several functions use is generated once, where it is first needed.
     const std::vector<std::string> expected = {
         "vhdl_dir/mux2_16.vhd",        "vhdl_dir/functions_dir/step.vhd",
         "vhdl_dir/stepmanager.vhd",    "vhdl_dir/stepcontroller.vhd",
         "vhdl_dir/ctl_subsystem.vhd",  "vhdl_dir/ctl_functions_block.vhd",
-        "vhdl_dir/ctl_functions_controller.vhd", "vhdl_dir/mux2_16.vhd",
+        "vhdl_dir/ctl_functions_controller.vhd",
         "vhdl_dir/mux3_16.vhd",        "vhdl_dir/functions_dir/filter.vhd",
         "vhdl_dir/filtermanager.vhd",  "vhdl_dir/filtercontroller.vhd",
-        "vhdl_dir/mux2_16.vhd",        "vhdl_dir/mux1_16.vhd",
+        "vhdl_dir/mux1_16.vhd",
         "vhdl_dir/ctlmanager.vhd",     "vhdl_dir/ctlcontroller.vhd",
         "vhdl_dir/system.vhd",         "vhdl_dir/root_functions_block.vhd",
-        "vhdl_dir/root_functions_controller.vhd", "vhdl_dir/mux3_16.vhd",
+        "vhdl_dir/root_functions_controller.vhd",
         "vhdl_dir/files_to_synthesize.txt", "vhdl_dir/system_script.tcl",
         "vhdl_dir/default_leonardo_settings.tcl",
     };
@@ -109,9 +110,10 @@ TEST_F(GenerateTest, VhdlFilesComeInTheirOrderFromTheirTemplates) {
     EXPECT_NE(text.find("VHDL files successfully generated"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(root.vhdl_dir + "shared_ram.vhd"));
     EXPECT_TRUE(PromptTexts().empty());
-    // The recounts and the shared flag that the trees carry.
-    EXPECT_EQ(root.nbfunction, 2);
-    EXPECT_EQ(root.functions->next->subproject->nbfunction, 1);
+    for (const char* file : {"mux2_16.vhd", "system.vhd"}) {
+        EXPECT_EQ(testing::ReadFile(root.vhdl_dir + file), "generated\n") << file;  // LF only
+        EXPECT_FALSE(std::filesystem::exists(root.vhdl_dir + file + "_old")) << file;
+    }
 }
 
 TEST_F(GenerateTest, SecondRunKeepsTheFirstAsOld) {
@@ -121,9 +123,8 @@ TEST_F(GenerateTest, SecondRunKeepsTheFirstAsOld) {
     ASSERT_EQ(GenerateVhdl(root), 1);
     EXPECT_EQ(testing::ReadFile(root.vhdl_dir + "system.vhd_old"), "gen");
     EXPECT_EQ(testing::ReadFile(root.vhdl_dir + "shared_ram.vhd"), "shared_ram.vhd");
-    for (CFunction* f = root.functions; f != nullptr; f = f->next) {
-        EXPECT_EQ(f->sharedram, 1) << f->fname;
-    }
+    // An output that is already what the run would write is left as it is, backup and all.
+    EXPECT_FALSE(std::filesystem::exists(root.vhdl_dir + "mux2_16.vhd_old"));
 }
 
 struct VhdlFailureCase {
@@ -147,7 +148,7 @@ TEST_P(VhdlFailureTest, OtherFilesAreStillGeneratedAndTheRunIsAborted) {
     CProject& root = OpenDemo();
     EXPECT_EQ(GenerateVhdl(root), 0);
     EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Execution aborted"});
-    EXPECT_EQ(Generated().size(), 23u);
+    EXPECT_EQ(Generated().size(), 20u);
     EXPECT_NE(LogText().find(c.logged), std::string::npos) << LogText();
     EXPECT_EQ(LogText().find("successfully"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(root.vhdl_dir + "files_to_synthesize.txt"));
@@ -229,7 +230,8 @@ TEST_F(GenerateTest, CFileThatNoLongerParsesStopsAtTheFirstScript) {
     CProject& root = OpenDemo();
     project_.Write("demo.c", "void ctl(void) { x = ; }\n");
     EXPECT_EQ(GenerateC(root), 0);
-    EXPECT_EQ(PromptTexts().back(), "Can not get script for function");
+    EXPECT_EQ(PromptTexts().back(),
+              "Can not get script for function ctl from " + project_.File("demo.c"));
     EXPECT_EQ(FailureFlag, 1);
     EXPECT_FALSE(std::filesystem::exists(root.c_dir + "src/kestrova.h"));
 }
@@ -248,7 +250,7 @@ TEST_F(GenerateTest, MainFileThatCannotBeWrittenEndsTheRun) {
     CProject& root = OpenDemo();
     std::filesystem::create_directories(root.c_dir + "src/demo.c/taken");
     EXPECT_EQ(GenerateC(root), 0);
-    EXPECT_EQ(PromptTexts().back(), "Can not create C file");
+    EXPECT_EQ(PromptTexts().back(), "Can not create C file " + root.c_dir + "src/demo.c");
 }
 
 TEST_F(GenerateTest, ToolCommandsNeedAnOpenProject) {

@@ -63,7 +63,9 @@ TEST_F(ProjectDirectoriesTest, MissingInstallationCopyStopsThePreparation) {
     FilesDir = project_.Path() + "nowhere/";
     EXPECT_EQ(PrepareProjectDirectories(*root_), 0);
     EXPECT_EQ(PromptTexts(),
-              (std::vector<std::string>{"Invalid search", "Can not copy quartus directory"}));
+              (std::vector<std::string>{"Invalid search: " + FilesDir +
+                                            "quartus_project_directory/: No such file or directory",
+                                        "Can not copy quartus directory"}));
     EXPECT_EQ(root_->functions_dir, "");
 }
 

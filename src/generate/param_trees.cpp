@@ -1,4 +1,4 @@
-#include "template/param_trees.h"
+#include "generate/param_trees.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,14 +25,24 @@ ParamSlot& BuildParameterGroup(const CParameter& parameter, ParamSlot& slot) {
     return slot->next;
 }
 
-ParamSlot& BuildFunctionTree(CFunction& function, ParamSlot& slot) {
+int HardwareFunctionCount(const CProject& project) {
+    int hardware = 0;
+    for (const CFunction* f = project.functions; f != nullptr; f = f->next) {
+        hardware += f->hardware == 1 ? 1 : 0;
+    }
+    return hardware;
+}
+
+ParamSlot& BuildFunctionTree(const CFunction& function, ParamSlot& slot) {
     ParamSlot* tail = &slot;
     tail = &MakePair("fname", function.fname, *tail);
     tail = &MakeIntPair("number", function.number, *tail);
     tail = &MakeIntPair("fplace", function.fplace, *tail);
     tail = &MakeIntPair("onnios", function.onnios, *tail);
     tail = &MakeIntPair("subsystem", function.IsSubsystem() ? 1 : 0, *tail);
-    tail = &MakeIntPair("sharedram", function.sharedram, *tail);
+    const int sharedram = function.project != nullptr ? function.project->sharedram
+                                                      : function.sharedram;
+    tail = &MakeIntPair("sharedram", sharedram, *tail);
     int all = 0;
     int out = 0;
     int in = 0;
@@ -41,7 +51,6 @@ ParamSlot& BuildFunctionTree(CFunction& function, ParamSlot& slot) {
         out += p->link.dir != 1 ? 1 : 0;
         in += p->link.dir != 2 ? 1 : 0;
     }
-    function.nbparameter = all;
     tail = &MakeIntPair("nbout", out, *tail);
     tail = &MakeIntPair("nbin", in, *tail);
     tail = &MakeIntPair("nbparameter", all, *tail);
@@ -51,19 +60,14 @@ ParamSlot& BuildFunctionTree(CFunction& function, ParamSlot& slot) {
     return *tail;
 }
 
-ParamSlot& BuildProjectTree(CProject& project, ParamSlot& slot) {
-    int hardware = 0;
-    for (const CFunction* f = project.functions; f != nullptr; f = f->next) {
-        hardware += f->hardware == 1 ? 1 : 0;
-    }
-    project.nbfunction = hardware;
+ParamSlot& BuildProjectTree(const CProject& project, ParamSlot& slot) {
     ParamSlot* tail = &slot;
     tail = &MakePair("version", project.version, *tail);
-    tail = &MakeIntPair("nbfunction", project.nbfunction, *tail);
+    tail = &MakeIntPair("nbfunction", HardwareFunctionCount(project), *tail);
     tail = &MakePair("vhdl_dir", ToForwardSlashes(project.vhdl_dir), *tail);
     tail = &MakeIntPair("sharedram", project.sharedram, *tail);
     tail = &MakePair("projname", project.projname, *tail);
-    for (CFunction* f = project.functions; f != nullptr; f = f->next) {
+    for (const CFunction* f = project.functions; f != nullptr; f = f->next) {
         if (f->hardware == 1) {
             *tail = std::make_unique<ParamNode>("function");
             BuildFunctionTree(*f, (*tail)->child);
@@ -80,7 +84,7 @@ std::unique_ptr<ParamNode> BuildMuxTree(int nb, int size) {
 }
 
 std::unique_ptr<ParamNode> BuildProjectMuxTree(const CProject& project) {
-    const int inputs = project.nbfunction + 1;
+    const int inputs = HardwareFunctionCount(project) + 1;
     // 2 to the power of nb2 in floating point: exact for every int exponent, no overflow, and a
     // negative nb2 (never made by the model) still gives a defined answer.
     const bool grows = std::ldexp(1.0, project.nb2) <= static_cast<double>(inputs);
@@ -104,13 +108,13 @@ std::unique_ptr<ParamNode> BuildSystemTree(const CProject& root) {
     return tree;
 }
 
-std::unique_ptr<ParamNode> BuildScriptTree(const std::string& script, CFunction& function) {
+std::unique_ptr<ParamNode> BuildScriptTree(const std::string& script, const CFunction& function) {
     std::unique_ptr<ParamNode> tree;
     BuildFunctionTree(function, MakePair("fscript", script, tree));
     return tree;
 }
 
-std::unique_ptr<ParamNode> BuildProcessorTree(CProject& project) {
+std::unique_ptr<ParamNode> BuildProcessorTree(const CProject& project) {
     std::unique_ptr<ParamNode> tree;
     BuildProjectTree(project, MakePair("filename", "nios", tree));
     return tree;

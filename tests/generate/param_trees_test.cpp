@@ -1,10 +1,13 @@
-// The parameter trees of a project read from a project file, name for name and in order.
+// The parameter trees of a project read from a project file, name for name and in order; building
+// them leaves the model as it was.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "model/model.h"
-#include "template_test_support.h"
+#include "generate/param_trees.h"
+#include "support/test_support.h"
+#include "template/template.h"
 
 namespace kestrova::testing {
 namespace {
@@ -53,7 +56,7 @@ const char* const kCtlTree =
     "fplace = 1\n"
     "onnios = 1\n"
     "subsystem = 1\n"
-    "sharedram = 0\n"
+    "sharedram = 1\n"  // the system's, whatever the function's own field says
     "nbout = 0\n"
     "nbin = 0\n"
     "nbparameter = 0\n";
@@ -66,7 +69,7 @@ const char* const kStepProjectTree =
     "projname = ctl\n"
     "function\n"
     "  fname = step\n  number = 1\n  fplace = 0\n  onnios = 0\n  subsystem = 0\n"
-    "  sharedram = 0\n  nbout = 0\n  nbin = 1\n  nbparameter = 1\n"
+    "  sharedram = 1\n  nbout = 0\n  nbin = 1\n  nbparameter = 1\n"
     "  parameter\n"
     "    pname = x\n    size = 16\n    dir = 1\n    addr = 0\n    asterix = 0\n    pplace = 1\n";
 
@@ -117,18 +120,18 @@ protected:
     std::unique_ptr<CProject> root_;
 };
 
-TEST_F(ParamTrees, FunctionTreeRecountsParameters) {
+TEST_F(ParamTrees, FunctionTreeCountsParameters) {
     std::unique_ptr<ParamNode> tree;
     BuildFunctionTree(Function("filter"), tree);
     EXPECT_EQ(DescribeTree(tree.get()), kFilterTree);
-    EXPECT_EQ(Function("filter").nbparameter, 3);
+    EXPECT_EQ(Function("filter").nbparameter, 0);  // as the file says: the model is only read
 }
 
 TEST_F(ParamTrees, FunctionWithoutParameters) {
     std::unique_ptr<ParamNode> tree;
     BuildFunctionTree(Function("show"), tree);
     EXPECT_EQ(DescribeTree(tree.get()),
-              "fname = show\nnumber = 1\nfplace = 0\nonnios = 0\nsubsystem = 0\nsharedram = 0\n"
+              "fname = show\nnumber = 1\nfplace = 0\nonnios = 0\nsubsystem = 0\nsharedram = 1\n"
               "nbout = 0\nnbin = 0\nnbparameter = 0\n");
 }
 
@@ -137,7 +140,7 @@ TEST_F(ParamTrees, ProjectTreeHoldsHardwareFunctionsOnly) {
     std::unique_ptr<ParamNode> tree;
     BuildProjectTree(*root_, tree);
     EXPECT_EQ(DescribeTree(tree.get()), RootProjectTree());
-    EXPECT_EQ(root_->nbfunction, 2);
+    EXPECT_EQ(root_->nbfunction, 3);  // IsSubsystem reads it: the trees must not change it
 }
 
 TEST_F(ParamTrees, SubProjectTree) {
@@ -163,13 +166,11 @@ TEST_F(ParamTrees, ScriptTree) {
     std::unique_ptr<ParamNode> tree = BuildScriptTree("void f()\r\n{}\r\n", Function("show"));
     EXPECT_EQ(DescribeTree(tree.get()),
               "fscript = void f()\\r\\n{}\\r\\n\nfname = show\nnumber = 1\nfplace = 0\n"
-              "onnios = 0\nsubsystem = 0\nsharedram = 0\nnbout = 0\nnbin = 0\nnbparameter = 0\n");
+              "onnios = 0\nsubsystem = 0\nsharedram = 1\nnbout = 0\nnbin = 0\nnbparameter = 0\n");
     EXPECT_EQ(tree->child->text, "void f()\r\n{}\r\n");
 }
 
-TEST_F(ParamTrees, ProjectMuxTreeAfterProjectTree) {
-    std::unique_ptr<ParamNode> projectTree;
-    BuildProjectTree(*root_, projectTree);
+TEST_F(ParamTrees, ProjectMuxTreeCountsHardwareFunctions) {
     EXPECT_EQ(DescribeTree(BuildProjectMuxTree(*root_).get()), "nb = 3\nnb2 = 1\nsize = 16\n");
 }
 
@@ -187,7 +188,12 @@ TEST(ParamTreeBuilders, ProjectMuxTreeNb2) {
     };
     for (const Row& row : rows) {
         CProject project;
-        project.nbfunction = row.nbfunction;
+        for (int i = 0; i < row.nbfunction; ++i) {
+            auto* f = new CFunction;
+            f->hardware = 1;
+            project.AddFunction(f);
+        }
+        project.AddFunction(new CFunction);  // software: no input of its own
         project.nb2 = row.nb2;
         EXPECT_EQ(DescribeTree(BuildProjectMuxTree(project).get()),
                   "nb = " + std::to_string(row.nb) + "\nnb2 = " + std::to_string(row.expectedNb2) +
@@ -212,23 +218,6 @@ TEST(ParamTreeBuilders, ProjectWithoutHardwareFunctions) {
 TEST(ParamTreeBuilders, ForwardSlashes) {
     EXPECT_EQ(ToForwardSlashes("C:\\sys\\vhdl_dir\\"), "C:/sys/vhdl_dir/");
     EXPECT_EQ(ToForwardSlashes("/already/fine/"), "/already/fine/");
-}
-
-TEST(ParamTreeBuilders, PairsWriteDecimal) {
-    std::unique_ptr<ParamNode> tree;
-    MakeIntPair("b", -12, MakePair("a", "x y", tree));
-    EXPECT_EQ(DescribeTree(tree.get()), "a = x y\nb = -12\n");
-}
-
-TEST(ParamTreeBuilders, TemplatesReadTheTree) {
-    std::unique_ptr<ParamNode> tree = TreeFromText(
-        "project\n  projname = ctl\n  function\n    fname = step\nproject\n  projname = root\n"
-        "vhdl_dir = /x/\n");
-    EXPECT_EQ(Expand("%{forall project%}%{projname%}:%{forall function%}%{fname%}%{endforall%};"
-                     "%{endforall%}%{vhdl_dir%}",
-                     tree.get(), true)
-                  .output,
-              "ctl:step;root:;/x/");
 }
 
 }  // namespace

@@ -1,0 +1,202 @@
+#include "generate/generated_outputs.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/installation.h"
+#include "core/message_log.h"
+#include "core/read_file.h"
+#include "generate/vhdl_ports.h"
+#include "model/project.h"
+#include "template/template_processor.h"
+
+namespace kestrova {
+
+namespace {
+
+void LogGenerating(const std::string& output) {
+    Log.Write("\nGenerating ");
+    Log.WriteText(output);
+    Log.Write("...\n");
+}
+
+}  // namespace
+
+void UsePercentDelimiters(TemplateProcessor& processor) {
+    processor.SetOpenDelimiter("%{");
+    processor.SetCloseDelimiter("%}");
+}
+
+void ToLineFeeds(std::string& text) {
+    size_t kept = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' || i + 1 == text.size() || text[i + 1] != '\n') {
+            text[kept++] = text[i];
+        }
+    }
+    text.resize(kept);
+}
+
+GeneratedOutputs::GeneratedOutputs(const CProject& root, int& failed)
+    : failed_(failed), record_(root.vhdl_dir) {
+    options_.projectFolder = root.dir;
+    options_.keepBackup = true;
+}
+
+void GeneratedOutputs::Fail(const std::string& path, const std::string& reason) {
+    Log.Write("\nError: File ");
+    Log.WriteText(path);
+    Log.Write(" not created: ");
+    Log.WriteText(reason);
+    Log.Write("\n");
+    failed_ = 1;
+}
+
+bool GeneratedOutputs::Expand(TemplateProcessor& processor, const std::string& templateName,
+                              ParamNode* tree, std::string& text) {
+    if (processor.Expand(FilesDir + templateName, tree, text)) {
+        ToLineFeeds(text);
+        return true;
+    }
+    Log.WriteText(processor.ErrorText());
+    failed_ = 1;
+    return false;
+}
+
+void GeneratedOutputs::Protect(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) {
+        protected_.insert({status.st_dev, status.st_ino});
+    }
+}
+
+bool GeneratedOutputs::Write(const std::string& path, std::string_view bytes, bool keepBackup) {
+    // Only the entry itself counts: a link that points at a protected file is replaced, not the
+    // file it points at.
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+        protected_.count({status.st_dev, status.st_ino}) != 0) {
+        Fail(path, "it is one of your C sources, which Kestrova never writes");
+        return false;
+    }
+    OutputOptions options = options_;
+    options.keepBackup = keepBackup;
+    const OutputResult result = WriteOutputFile(path, bytes, options);
+    if (!result.Ok()) {
+        Fail(path, result.reason);
+    }
+    return result.Ok();
+}
+
+bool GeneratedOutputs::Generate(TemplateProcessor& processor, const std::string& templateName,
+                                const std::string& output, ParamNode* tree) {
+    if (!FirstTimeInRun(output)) {
+        return true;
+    }
+    LogGenerating(output);
+    std::string text;
+    return Expand(processor, templateName, tree, text) && Write(output, text);
+}
+
+bool GeneratedOutputs::GenerateForUser(TemplateProcessor& processor,
+                                       const std::string& templateName, const std::string& output,
+                                       ParamNode* tree, UserFile kind) {
+    if (!FirstTimeInRun(output)) {
+        return true;
+    }
+    LogGenerating(output);
+    std::string generated;
+    if (!Expand(processor, templateName, tree, generated)) {
+        return false;
+    }
+    struct stat status {};
+    if (::lstat(output.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) {
+        const bool written = Write(output, generated);
+        if (written) {
+            record_.Remember(output, generated);
+        }
+        return written;
+    }
+    std::string current;
+    if (!ReadWholeFile(output, current)) {
+        Fail(output, "the file there cannot be read: " + SystemError(errno));
+        return false;
+    }
+    if (current == generated) {
+        record_.Remember(output, generated);
+        return true;
+    }
+    const std::optional<std::uint64_t> written = record_.Written(output);
+    std::string currentWithLineFeeds = current;
+    ToLineFeeds(currentWithLineFeeds);
+    // What an earlier version wrote with CR LF line ends is still Kestrova's own text.
+    const bool stillOurs = S_ISREG(status.st_mode) &&
+                           ((written && *written == Checksum(current)) ||
+                            currentWithLineFeeds == generated);
+    if (!stillOurs) {
+        return KeepUserFile(output, current, generated, kind);
+    }
+    if (::access(output.c_str(), W_OK) != 0) {
+        Log.WriteText(output + " is read-only: kept as it is.\n");
+        return true;
+    }
+    const bool replaced = Write(output, generated);
+    if (replaced) {
+        record_.Remember(output, generated);
+    }
+    return replaced;
+}
+
+// The user's own file stays. What Kestrova would write now goes beside it when the user's file
+// no longer fits: a hardware file whose ports differ, settings whose generated text has changed.
+bool GeneratedOutputs::KeepUserFile(const std::string& output, const std::string& current,
+                                    const std::string& generated, UserFile kind) {
+    const std::string beside = output + ".new";
+    bool fits = false;
+    if (kind == UserFile::kHardware) {
+        const std::optional<std::string> ports = EntityPorts(current);
+        fits = ports && ports == EntityPorts(generated);
+    } else {
+        const std::optional<std::uint64_t> written = record_.Written(output);
+        fits = written && *written == Checksum(generated);
+    }
+    if (fits) {
+        Log.WriteText("Your own " + output + " is kept.\n");
+        return true;
+    }
+    if (!Write(beside, generated, false)) {
+        return false;
+    }
+    if (kind == UserFile::kHardware) {
+        outdatedHardware_.insert(output);
+        Log.WriteText("WARNING:  your own " + output +
+                      " is kept, but its ports no longer match the function's interface: update "
+                      "them as in the new skeleton " + beside + "\n");
+    } else {
+        Log.WriteText("Your own " + output + " is kept; what Kestrova would write now is in " +
+                      beside + ".\n");
+    }
+    return true;
+}
+
+bool GeneratedOutputs::Copy(const std::string& from, const std::string& to) {
+    if (!FirstTimeInRun(to)) {
+        return true;
+    }
+    if (!CopyFileReported(from, to, options_.projectFolder)) {
+        failed_ = 1;
+        return false;
+    }
+    return true;
+}
+
+void GeneratedOutputs::Finish() {
+    OutputOptions options = options_;
+    options.keepBackup = false;
+    std::string reason;
+    if (!record_.Save(options, reason)) {
+        Log.WriteText("The record of your own files could not be written: " + reason + "\n");
+    }
+}
+
+}  // namespace kestrova

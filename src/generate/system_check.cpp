@@ -1,0 +1,253 @@
+#include "generate/system_check.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+
+#include "cfront/cfront.h"
+#include "core/format.h"
+#include "core/installation.h"
+#include "core/message_log.h"
+#include "core/prompts.h"
+#include "generate/param_trees.h"
+#include "model/function.h"
+#include "model/parameter.h"
+#include "model/project.h"
+#include "model/project_file.h"
+#include "model/system_projects.h"
+
+namespace kestrova {
+
+namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The generated VHDL joins names with prefixes and suffixes ("p_<name>_i", "<name>_function"),
+// so a name must make a basic identifier there: a letter first, no "__", no "_" last.
+bool FitsVhdl(const std::string& name) {
+    return !name.empty() && std::isalpha(static_cast<unsigned char>(name.front())) != 0 &&
+           name.find("__") == std::string::npos && name.back() != '_';
+}
+
+std::string Describe(const CFunction& function) {
+    const char* kind = function.hardware == 0 ? "software function"
+                       : function.onnios == 0 ? "hardware function"
+                                              : "slave processor";
+    const std::string where = function.project != nullptr ? function.project->projname : "?";
+    return Format("%s %s of project %s", kind, function.fname.c_str(), where.c_str());
+}
+
+class SystemChecker {
+  public:
+    explicit SystemChecker(const CProject& root) : root_(root) {}
+
+    std::vector<std::string> Run();
+
+  private:
+    void CheckProject(const CProject& project);
+    void CheckFunction(const CFunction& function);
+    void CheckParameters(const CFunction& function);
+    // A design unit, file or folder name made from the model; two of one name are a clash.
+    bool Claim(const std::string& scope, const std::string& name, const std::string& origin);
+    void CheckFolderNames(const CProject& project);
+
+    const CProject& root_;
+    std::vector<std::string> problems_;
+    std::map<std::string, std::string> claimed_;           // scope + lower-case name: origin
+    std::map<std::string, const CFunction*> functions_;    // every function by its exact name
+};
+
+std::vector<std::string> SystemChecker::Run() {
+    for (const CProject* project : SystemProjects(root_)) {
+        CheckProject(*project);
+    }
+    for (const char* fixed : {"system", "counter", "reg", "shared_ram"}) {
+        Claim("vhdl", fixed, "the system's fixed design units");
+    }
+    return problems_;
+}
+
+void SystemChecker::CheckProject(const CProject& project) {
+    const int hardware = HardwareFunctionCount(project);
+    if (hardware > kMaxHardwareFunctionsPerProject) {
+        problems_.push_back(Format("project %s places %d functions outside its processor; at most "
+                                   "%d can be",
+                                   project.projname.c_str(), hardware,
+                                   kMaxHardwareFunctionsPerProject));
+    }
+    const std::string origin = "project " + project.projname;
+    Claim("vhdl", project.projname + "_functions_block", origin);
+    if (hardware > 0) {
+        Claim("vhdl", project.projname + "_functions_controller", origin);
+    }
+    if (&project != &root_) {
+        Claim("vhdl", project.projname + "_subsystem", origin);
+    }
+    for (const CFunction* f = project.functions; f != nullptr; f = f->next) {
+        CheckFunction(*f);
+    }
+    CheckFolderNames(project);
+}
+
+void SystemChecker::CheckFunction(const CFunction& function) {
+    if (!IsCIdentifier(function.fname)) {
+        problems_.push_back(Format("the name \"%s\" of a function is not a C identifier",
+                                   function.fname.c_str()));
+        return;
+    }
+    const auto [other, inserted] = functions_.emplace(function.fname, &function);
+    if (!inserted) {
+        problems_.push_back("the " + Describe(function) + " has the name of the " +
+                            Describe(*other->second));
+    }
+    if (function.hardware != 1) {
+        return;
+    }
+    if (!FitsVhdl(function.fname)) {
+        problems_.push_back("the " + Describe(function) +
+                            " needs a name that VHDL can take: a letter first, no \"__\" and no "
+                            "\"_\" at the end");
+    }
+    const std::string origin = Describe(function);
+    if (!Claim("function", function.fname, origin)) {
+        return;
+    }
+    Claim("vhdl", function.fname + "manager", origin);
+    Claim("vhdl", function.fname + "controller", origin);
+    if (function.onnios == 0) {
+        Claim("vhdl", function.fname + "_function", origin);
+    }
+    CheckParameters(function);
+}
+
+void SystemChecker::CheckParameters(const CFunction& function) {
+    int count = 0;
+    std::map<std::string, std::string> seen;
+    for (const CParameter* p = function.parameters; p != nullptr; p = p->next) {
+        ++count;
+        if (!IsCIdentifier(p->pname) || !FitsVhdl(p->pname)) {
+            problems_.push_back(Format("parameter %d (\"%s\") of the %s needs a name that C and "
+                                       "VHDL can take: a letter first, then letters, digits and "
+                                       "single \"_\", not \"_\" at the end",
+                                       count, p->pname.c_str(), Describe(function).c_str()));
+            continue;
+        }
+        const auto [other, inserted] = seen.emplace(Lower(p->pname), p->pname);
+        if (!inserted) {
+            problems_.push_back("the parameters " + other->second + " and " + p->pname +
+                                " of the " + Describe(function) +
+                                " clash (VHDL does not tell case apart)");
+        }
+    }
+    if (count > kMaxParametersPerFunction) {
+        problems_.push_back(Format("the %s has %d parameters; at most %d can be",
+                                   Describe(function).c_str(), count, kMaxParametersPerFunction));
+    }
+}
+
+bool SystemChecker::Claim(const std::string& scope, const std::string& name,
+                          const std::string& origin) {
+    const auto [other, inserted] = claimed_.emplace(scope + ":" + Lower(name), origin);
+    if (inserted || other->second == origin) {
+        return true;
+    }
+    {
+        const char* what = scope == "vhdl" ? "the design unit " : "the name ";
+        problems_.push_back(std::string(what) + name + " would be made twice: by the " +
+                            other->second + " and by the " + origin +
+                            (scope == "vhdl" ? " (VHDL does not tell case apart)" : ""));
+    }
+    return false;
+}
+
+// Slave processors and subsystems get folders of their own in their processor's C folder, beside
+// the processor's "src" and its kit.
+void SystemChecker::CheckFolderNames(const CProject& project) {
+    std::vector<std::string> taken = {"src", "compile_script"};
+    const std::string kit = FilesDir + (&project == &root_ ? "nios_master/nios_master_custom_sdk/"
+                                                           : "nios_subsystem/nios_subsystem_custom_sdk/");
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(kit, error)) {
+        taken.push_back(entry.path().filename().string());
+    }
+    for (const CFunction* f = project.functions; f != nullptr; f = f->next) {
+        if (f->onnios == 1 && std::find(taken.begin(), taken.end(), f->fname) != taken.end()) {
+            problems_.push_back("the " + Describe(*f) + " would get the folder " + project.c_dir +
+                                f->fname + "/, which the processor's own files use");
+        }
+    }
+}
+
+bool IsEntryOf(const std::string& entry, const struct stat& file) {
+    struct stat status {};
+    return ::lstat(entry.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           status.st_dev == file.st_dev && status.st_ino == file.st_ino;
+}
+
+// The files of the project that C generation writes from scratch.
+std::vector<std::string> CGenerationOutputs(const CProject& root) {
+    std::vector<std::string> outputs;
+    for (const CProject* project : SystemProjects(root)) {
+        outputs.push_back(project->src_file);
+        if (project != &root) {
+            outputs.push_back(project->src_file + "c");
+        }
+        outputs.push_back(project->c_dir + "src/kestrova.h");
+        outputs.push_back(project->c_dir + "src/kestrova.c");
+        for (const CFunction* f = project->functions; f != nullptr; f = f->next) {
+            if (f->onnios == 1 && !f->IsSubsystem()) {
+                outputs.push_back(project->c_dir + f->fname + "/src/" + f->fname + ".c");
+            }
+        }
+    }
+    return outputs;
+}
+
+}  // namespace
+
+std::vector<std::string> SystemProblems(const CProject& root) { return SystemChecker(root).Run(); }
+
+int CheckSystem(const CProject& root) {
+    const std::vector<std::string> problems = SystemProblems(root);
+    if (problems.empty()) {
+        return 1;
+    }
+    std::string text = "The system can not be generated:";
+    for (const std::string& problem : problems) {
+        text += "\n- " + problem;
+    }
+    Log.WriteText(text + "\n");
+    ShowMessage(text);
+    return 0;
+}
+
+int CheckSourcesApart(const CProject& root) {
+    std::vector<std::string> sources = QuotedHeaders(root.c_file);
+    sources.insert(sources.begin(), root.c_file);
+    for (const std::string& source : sources) {
+        struct stat file {};
+        if (::stat(source.c_str(), &file) != 0) {
+            continue;
+        }
+        for (const std::string& output : CGenerationOutputs(root)) {
+            if (IsEntryOf(output, file)) {
+                const std::string text = "Generate C would write " + output + ", which is your C source " +
+                                         source + ". Kestrova never writes your sources: keep them "
+                                         "out of " + root.c_dir + ".";
+                Log.WriteText(text + "\n");
+                ShowMessage(text);
+                return 0;
+            }
+        }
+    }
+    return 1;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,28 @@
+// What the generators check of the whole system before they write the first file, so that a system
+// that cannot work is refused with a message that names the problem rather than half generated.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kestrova {
+
+class CProject;
+
+// The data sheet's limits of the generated hardware.
+inline constexpr int kMaxHardwareFunctionsPerProject = 127;
+inline constexpr int kMaxParametersPerFunction = 254;
+
+// Every problem of the system's names and sizes, one sentence each: names that C or VHDL cannot
+// take, names that clash (VHDL does not tell case apart, and every design unit of the system
+// shares one library), and the limits above. Empty when there is none.
+std::vector<std::string> SystemProblems(const CProject& root);
+
+// 1 when SystemProblems finds nothing; otherwise they are shown in one message and logged.
+int CheckSystem(const CProject& root);
+
+// 1 unless a file that C generation writes is the user's C source or one of its headers (a C
+// file kept in the place of a generated one); then a message names both and the result is 0.
+int CheckSourcesApart(const CProject& root);
+
+}  // namespace kestrova
