@@ -79,6 +79,10 @@ void KeepBackup(const std::string& path, const std::string& oldBytes, const stru
 
 std::string SystemError(int error) { return std::strerror(error); }
 
+bool IsReadOnly(const std::string& path, const struct stat& status) {
+    return (status.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
 std::string CheckInsideFolder(const std::string& path, const std::string& projectFolder) {
     const std::string folder = RealPath(projectFolder);
     if (folder.empty()) {
@@ -116,8 +120,8 @@ OutputResult WriteOutputFile(const std::string& path, std::string_view bytes,
         if (ReadWholeFile(path, oldBytes) && oldBytes == bytes) {
             return {OutputResult::kUnchanged, {}};
         }
-        if (::access(path.c_str(), W_OK) != 0) {
-            return Failed(SystemError(errno));
+        if (IsReadOnly(path, old)) {
+            return Failed(SystemError(EACCES) + " (the file is read-only)");
         }
     }
     SweepStaleTemporaries(DirectoryPart(path));

@@ -6,6 +6,8 @@
 // there is left untouched, backup and all.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 
@@ -39,5 +41,9 @@ std::string CheckInsideFolder(const std::string& path, const std::string& projec
 
 // The system's words for an error number.
 std::string SystemError(int error);
+
+// Nobody may write the file, or this user may not: a file the user made read-only is one even
+// for root.
+bool IsReadOnly(const std::string& path, const struct stat& status);
 
 }  // namespace kestrova

@@ -136,7 +136,7 @@ bool GeneratedOutputs::GenerateForUser(TemplateProcessor& processor,
     if (!stillOurs) {
         return KeepUserFile(output, current, generated, kind);
     }
-    if (::access(output.c_str(), W_OK) != 0) {
+    if (IsReadOnly(output, status)) {
         Log.WriteText(output + " is read-only: kept as it is.\n");
         return true;
     }

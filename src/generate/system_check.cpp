@@ -44,6 +44,11 @@ std::string Describe(const CFunction& function) {
     return Format("%s %s of project %s", kind, function.fname.c_str(), where.c_str());
 }
 
+std::string ProjectOrigin(const CProject& project) {
+    return project.parent == nullptr ? "main processor"
+                                     : "processor of the slave " + project.projname;
+}
+
 class SystemChecker {
   public:
     explicit SystemChecker(const CProject& root) : root_(root) {}
@@ -55,21 +60,27 @@ class SystemChecker {
     void CheckFunction(const CFunction& function);
     void CheckParameters(const CFunction& function);
     // A design unit, file or folder name made from the model; two of one name are a clash.
-    bool Claim(const std::string& scope, const std::string& name, const std::string& origin);
+    bool Claim(const std::string& scope, const std::string& name, const void* owner,
+               const std::string& origin);
     void CheckFolderNames(const CProject& project);
 
     const CProject& root_;
     std::vector<std::string> problems_;
-    std::map<std::string, std::string> claimed_;           // scope + lower-case name: origin
+    struct Claimant {
+        const void* owner;
+        std::string origin;
+    };
+    std::map<std::string, Claimant> claimed_;  // scope + lower-case name: who makes it
     std::map<std::string, const CFunction*> functions_;    // every function by its exact name
 };
 
 std::vector<std::string> SystemChecker::Run() {
+    Claim("project", root_.projname, &root_, ProjectOrigin(root_));
     for (const CProject* project : SystemProjects(root_)) {
         CheckProject(*project);
     }
     for (const char* fixed : {"system", "counter", "reg", "shared_ram"}) {
-        Claim("vhdl", fixed, "the system's fixed design units");
+        Claim("vhdl", fixed, &root_, "system's fixed design units");
     }
     return problems_;
 }
@@ -82,13 +93,17 @@ void SystemChecker::CheckProject(const CProject& project) {
                                    project.projname.c_str(), hardware,
                                    kMaxHardwareFunctionsPerProject));
     }
-    const std::string origin = "project " + project.projname;
-    Claim("vhdl", project.projname + "_functions_block", origin);
-    if (hardware > 0) {
-        Claim("vhdl", project.projname + "_functions_controller", origin);
-    }
-    if (&project != &root_) {
-        Claim("vhdl", project.projname + "_subsystem", origin);
+    const std::string origin = ProjectOrigin(project);
+    // The design units of a project are named after it; a second project of one name makes them
+    // all twice.
+    if (Claim("project", project.projname, &project, origin)) {
+        Claim("vhdl", project.projname + "_functions_block", &project, origin);
+        if (hardware > 0) {
+            Claim("vhdl", project.projname + "_functions_controller", &project, origin);
+        }
+        if (&project != &root_) {
+            Claim("vhdl", project.projname + "_subsystem", &project, origin);
+        }
     }
     for (const CFunction* f = project.functions; f != nullptr; f = f->next) {
         CheckFunction(*f);
@@ -106,6 +121,7 @@ void SystemChecker::CheckFunction(const CFunction& function) {
     if (!inserted) {
         problems_.push_back("the " + Describe(function) + " has the name of the " +
                             Describe(*other->second));
+        return;
     }
     if (function.hardware != 1) {
         return;
@@ -116,13 +132,13 @@ void SystemChecker::CheckFunction(const CFunction& function) {
                             "\"_\" at the end");
     }
     const std::string origin = Describe(function);
-    if (!Claim("function", function.fname, origin)) {
+    if (!Claim("function", function.fname, &function, origin)) {
         return;
     }
-    Claim("vhdl", function.fname + "manager", origin);
-    Claim("vhdl", function.fname + "controller", origin);
+    Claim("vhdl", function.fname + "manager", &function, origin);
+    Claim("vhdl", function.fname + "controller", &function, origin);
     if (function.onnios == 0) {
-        Claim("vhdl", function.fname + "_function", origin);
+        Claim("vhdl", function.fname + "_function", &function, origin);
     }
     CheckParameters(function);
 }
@@ -152,18 +168,15 @@ void SystemChecker::CheckParameters(const CFunction& function) {
     }
 }
 
-bool SystemChecker::Claim(const std::string& scope, const std::string& name,
+bool SystemChecker::Claim(const std::string& scope, const std::string& name, const void* owner,
                           const std::string& origin) {
-    const auto [other, inserted] = claimed_.emplace(scope + ":" + Lower(name), origin);
-    if (inserted || other->second == origin) {
+    const auto [other, inserted] = claimed_.emplace(scope + ":" + Lower(name), Claimant{owner, origin});
+    if (inserted || other->second.owner == owner) {
         return true;
     }
-    {
-        const char* what = scope == "vhdl" ? "the design unit " : "the name ";
-        problems_.push_back(std::string(what) + name + " would be made twice: by the " +
-                            other->second + " and by the " + origin +
-                            (scope == "vhdl" ? " (VHDL does not tell case apart)" : ""));
-    }
+    const char* what = scope == "vhdl" ? "the design unit " : "the name ";
+    problems_.push_back(std::string(what) + name + " would be made twice: by the " +
+                        other->second.origin + " and by the " + origin);
     return false;
 }
 

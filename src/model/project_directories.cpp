@@ -38,6 +38,27 @@ void DeriveSubproject(CProject& sub, const CFunction& owner, CProject& parent) {
     sub.functions_dir = parent.functions_dir;
 }
 
+// A path written on Windows (a drive letter, or a server path) is absolute there and means nothing
+// here.
+bool IsRelative(const std::string& path) {
+    const bool drive = path.size() >= 2 && path[1] == ':';
+    return !drive && !path.starts_with("/") && !path.starts_with("\\\\");
+}
+
+// A relative path of a project file is relative to the file's folder, as in a makefile, so that
+// a project and its C file can be copied anywhere together and opened from any folder.
+void ResolveRelativePaths(CProject& root, const std::string& folder) {
+    if (IsRelative(root.dir)) {
+        root.dir = MakeAbsolute(folder + root.dir);
+        if (root.dir.empty() || root.dir.back() != '/') {
+            root.dir += '/';
+        }
+    }
+    if (!root.c_file.empty() && IsRelative(root.c_file)) {
+        root.c_file = MakeAbsolute(folder + root.c_file);
+    }
+}
+
 }  // namespace
 
 int PrepareProjectDirectories(CProject& root) {
@@ -69,21 +90,11 @@ int PrepareSubprojects(CProject& project) {
 }
 
 bool RelocateMovedProject(CProject& root, const std::string& projectFilePath) {
+    const std::string folder = DirectoryPart(MakeAbsolute(projectFilePath));
+    ResolveRelativePaths(root, folder);
     if (DirectoryExists(root.dir)) {
-        // Taken from the current directory once, at open: a tool step that changes the current
-        // directory later must not move the project.
-        if (root.dir.front() != '/') {
-            root.dir = MakeAbsolute(root.dir);
-            if (root.dir.back() != '/') {
-                root.dir += '/';
-            }
-            if (!root.c_file.empty() && root.c_file.front() != '/') {
-                root.c_file = MakeAbsolute(root.c_file);
-            }
-        }
         return false;
     }
-    const std::string folder = DirectoryPart(projectFilePath);
     const std::string cFile = folder + FileNamePart(root.c_file);
     struct stat status {};
     if (FileNamePart(root.c_file).empty() || ::stat(cFile.c_str(), &status) != 0 ||

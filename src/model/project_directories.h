@@ -15,10 +15,10 @@ int PrepareProjectDirectories(CProject& root);
 // Derives the paths of the sub-projects of the project's functions, recursively.
 int PrepareSubprojects(CProject& project);
 
-// A project file written on another machine, or moved with its C file to another folder, names a
-// dir that does not exist here. When the C file it names stands beside the project file, that
-// folder becomes dir and that file c_file, with a line in the log; true when it did. A relative
-// dir that exists is made absolute, with a relative c_file.
+// A relative dir or c_file is taken from the project file's folder and made absolute. A project
+// file written on another machine, or moved with its C file to another folder, names a dir that
+// does not exist here. When the C file it names stands beside the project file, that folder
+// becomes dir and that file c_file, with a line in the log; true when it did.
 bool RelocateMovedProject(CProject& root, const std::string& projectFilePath);
 
 }  // namespace kestrova

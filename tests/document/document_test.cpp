@@ -153,25 +153,28 @@ TEST_F(DocumentTest, MovedProjectTakesTheProjectFilesFolder) {
     EXPECT_EQ(document_.project->dir, "C:\\work\\demo\\");
 }
 
-// A later change of the current directory (synthesis makes the VHDL folder current) must not move
-// a project whose file names its folder relatively.
-TEST_F(DocumentTest, RelativeFolderIsTakenFromTheCurrentDirectoryAtOpen) {
-    const std::string text = DemoFile();
-    std::string relative = text;
-    for (const std::string from : {"C:\\work\\demo\\", "C:/work/demo/"}) {
+// A relative folder or C file of a project file is taken from the project file's folder, whatever
+// the current directory is, then and later: a copy of a project works where it was copied to.
+TEST_F(DocumentTest, RelativePathsAreTakenFromTheProjectFilesFolder) {
+    std::string relative = DemoFile();
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"C:\\work\\demo\\prog.c", "prog.c"},
+                                   {"C:\\work\\demo\\", "./"},
+                                   {"C:/work/demo/vhdl_dir/", "vhdl_dir/"}}) {
         for (size_t at; (at = relative.find(from)) != std::string::npos;) {
-            relative.replace(at, from.size(), "rel/");
+            relative.replace(at, from.size(), to);
         }
     }
-    scratch_.Write("rel/prog.c", "void f(void) {}\n");
-    const std::string path = scratch_.Write("rel/prog.kpr", relative);
+    scratch_.Write("copy/prog.c", "void f(void) {}\n");
+    scratch_.Write("prog.c", "void elsewhere(void) {}\n");  // in the current directory: not it
+    const std::string path = scratch_.Write("copy/prog.kpr", relative);
     const auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(scratch_.Path());
     const int opened = document_.OpenFile(path);
     std::filesystem::current_path(cwd);
     ASSERT_EQ(opened, 1);
-    EXPECT_EQ(document_.project->dir, scratch_.Path() + "rel/");
-    EXPECT_EQ(document_.project->c_file, scratch_.Path() + "rel/prog.c");
+    EXPECT_EQ(document_.project->dir, scratch_.Path() + "copy/");
+    EXPECT_EQ(document_.project->c_file, scratch_.Path() + "copy/prog.c");
+    EXPECT_EQ(LogText(), "");  // nothing was relocated: the file's own paths say it
 }
 
 TEST_F(DocumentTest, DeeplyNestedFileFailsCleanly) {

@@ -1,0 +1,1 @@
+nios_subsystem/nios_subsystem_custom_sdk
