@@ -1,10 +1,13 @@
 #include "document/kestrova2_doc.h"
 
+#include <cerrno>
+#include <filesystem>
 #include <sstream>
 
 #include "core/atomic_file.h"
 #include "core/message_log.h"
 #include "core/paths.h"
+#include "core/project_output.h"
 #include "core/prompts.h"
 #include "core/read_file.h"
 #include "model/list_file.h"
@@ -29,78 +32,111 @@ int CKestrova2Doc::OnNewDocument() {
     return 1;
 }
 
+// What an open makes; it joins the document only when the whole open succeeded.
+struct CKestrova2Doc::Contents {
+    std::unique_ptr<CProject> project = std::make_unique<CProject>();
+    std::unique_ptr<CMemory> memory = std::make_unique<CMemory>();
+    std::unique_ptr<CProgram> program = std::make_unique<CProgram>();
+};
+
 int CKestrova2Doc::OnOpenDocument(const std::string& path) {
-    DeleteContents();
-    modified_ = false;
-    project = std::make_unique<CProject>();
-    memory = std::make_unique<CMemory>();
-    program = std::make_unique<CProgram>();
-    state_ = DocumentState::kHalfOpen;
-
+    Contents contents;
     const std::string extension = ExtensionOf(path);
+    int opened = 0;
     if (extension == "kpr") {
-        return OpenProjectFile(path);
+        opened = OpenProjectFile(path, contents);
+    } else if (extension == "c") {
+        opened = OpenCSource(path, contents);
+    } else {
+        ShowMessage("File Extension not recognized (should be .c or .kpr)");
     }
-    if (extension == "c") {
-        return OpenCSource(path);
-    }
-    ShowMessage("File Extension not recognized (should be .c or .kpr)");
-    return 0;
-}
-
-int CKestrova2Doc::OpenProjectFile(const std::string& path) {
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        ShowMessage("Can not open file");
+    if (!opened) {
         return 0;
     }
-    ListFile listFile;
-    std::unique_ptr<ListNode> tree = listFile.Read(bytes, path);
-    if (!tree) {
-        DeleteContents();
-        state_ = DocumentState::kClosed;
-        return 0;
-    }
-    if (!ReadProject(*tree, *project)) {
-        ShowMessage("Project not created");
-        DeleteContents();
-        state_ = DocumentState::kClosed;
-        return 0;
-    }
-    project->projname = "root";
-    RelocateMovedProject(*project, path);
-    // The memory block shows what the file says, so that the choice survives a save and an open.
-    memory->shared = project->sharedram;
+    project = std::move(contents.project);
+    memory = std::move(contents.memory);
+    program = std::move(contents.program);
+    projectFile_ = extension == "kpr" ? path : std::string();
     state_ = DocumentState::kOpen;
+    modified_ = false;
     return 1;
 }
 
-// A failure leaves the new objects as they are: the half-open state.
-int CKestrova2Doc::OpenCSource(const std::string& path) {
-    project->c_file = path;
-    project->dir = DirectoryPart(path);
-    project->projname = "root";
-    std::string source;
-    if (!ReadWholeFile(path, source)) {
-        ShowMessage("Can not open file");
+int CKestrova2Doc::OpenProjectFile(const std::string& path, Contents& contents) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        ShowMessage("Can not open file " + path + ": " + SystemError(errno));
         return 0;
     }
-    if (ParseSource(*program, source, DirectoryPart(path)) != 0) {
+    ListFile listFile;
+    std::unique_ptr<ListNode> tree = listFile.ReadSingleList(bytes, path);
+    if (!tree) {
+        return 0;
+    }
+    CProject& project = *contents.project;
+    if (!ReadProject(*tree, project)) {
+        ShowMessage("Project not created");
+        return 0;
+    }
+    project.projname = "root";
+    RelocateMovedProject(project, path);
+    // The memory block shows what the file says, so that the choice survives a save and an open.
+    contents.memory->shared = project.sharedram;
+    return 1;
+}
+
+int CKestrova2Doc::OpenCSource(const std::string& path, Contents& contents) {
+    CProject& project = *contents.project;
+    project.c_file = path;
+    project.dir = DirectoryPart(path);
+    project.projname = "root";
+    std::string source;
+    if (!ReadWholeFile(path, source)) {
+        ShowMessage("Can not open file " + path + ": " + SystemError(errno));
+        return 0;
+    }
+    if (ParseSource(*contents.program, source, DirectoryPart(path)) != 0) {
         ShowMessage("Can not get program");
         Log.Write("buf length: %d\n\n", CapturedLength());
         Log.WriteText(CapturedText());
         return 0;
     }
-    if (!BuildFromProgram(*project, *program)) {
+    if (!BuildFromProgram(project, *contents.program)) {
         ShowMessage("Can not get project");
         return 0;
     }
-    state_ = DocumentState::kOpen;
     return 1;
 }
 
-int CKestrova2Doc::OnSaveDocument(const std::string& path) {
+namespace {
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, error);
+}
+
+}  // namespace
+
+std::string CKestrova2Doc::ProjectFileAtRisk(const std::string& path) const {
+    if (ExtensionOf(path) != "c") {
+        return {};  // the user named the file to write
+    }
+    const std::string target = ReplaceExtension(path, "kpr");
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(target, error)) ||
+        SameFile(target, projectFile_)) {
+        return {};
+    }
+    return target;
+}
+
+int CKestrova2Doc::OnSaveDocument(const std::string& path, bool replaceConfirmed) {
     if (!project) {
+        return 0;
+    }
+    const std::string atRisk = ProjectFileAtRisk(path);
+    if (!atRisk.empty() && !replaceConfirmed &&
+        !AskYesNo(atRisk + " holds a project that this document was not read from. Replace it?")) {
         return 0;
     }
     if (memory) {
@@ -113,12 +149,15 @@ int CKestrova2Doc::OnSaveDocument(const std::string& path) {
 
     const bool fromCSource = ExtensionOf(path) == "c";
     const std::string target = fromCSource ? ReplaceExtension(path, "kpr") : path;
-    switch (WriteFileAtomically(target, bytes.str())) {
+    const WriteResult written = WriteFileAtomically(target, bytes.str());
+    const std::string why = SystemError(errno);
+    switch (written) {
         case WriteResult::kCannotCreate:
-            ShowMessage("Error while creating file");
+            ShowMessage("Error while creating file " + target + ": " + why);
             return 0;
         case WriteResult::kCannotWrite:
-            ShowMessage("Error while writing file; the earlier file is unchanged");
+            ShowMessage("Error while writing file " + target + ": " + why +
+                        "; the earlier file is unchanged");
             return 0;
         case WriteResult::kOk:
             break;
@@ -126,6 +165,7 @@ int CKestrova2Doc::OnSaveDocument(const std::string& path) {
     if (fromCSource) {
         SetPathName(MakeAbsolute(target));
     }
+    projectFile_ = MakeAbsolute(target);
     modified_ = false;
     return 1;
 }
@@ -145,9 +185,9 @@ int CKestrova2Doc::OpenFile(const std::string& path) {
     return 1;
 }
 
-int CKestrova2Doc::SaveAs(const std::string& path) {
+int CKestrova2Doc::SaveAs(const std::string& path, bool replaceConfirmed) {
     const std::string absolute = MakeAbsolute(path);
-    if (!OnSaveDocument(absolute)) {
+    if (!OnSaveDocument(absolute, replaceConfirmed)) {
         return 0;
     }
     if (ExtensionOf(absolute) != "c") {
@@ -158,6 +198,9 @@ int CKestrova2Doc::SaveAs(const std::string& path) {
 
 int CKestrova2Doc::Reload() {
     if (pathName_.empty()) {
+        return 0;
+    }
+    if (modified_ && !AskYesNo("Discard the changes to " + Title() + "?")) {
         return 0;
     }
     return OnOpenDocument(pathName_);

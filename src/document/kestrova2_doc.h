@@ -14,11 +14,11 @@
 
 namespace kestrova {
 
+// An open is all or nothing: one that fails leaves the document as it was.
 enum class DocumentState {
-    kEmpty,     // nothing opened yet
-    kOpen,      // a root project with its functions
-    kHalfOpen,  // an open failed after the new empty project was made
-    kClosed,    // a project file could not be read, or the document was closed
+    kEmpty,   // nothing opened yet
+    kOpen,    // a root project with its functions
+    kClosed,  // the document was closed
 };
 
 class CKestrova2Doc {
@@ -31,15 +31,23 @@ class CKestrova2Doc {
     // The document operations proper.
     int OnNewDocument();
     int OnOpenDocument(const std::string& path);
-    int OnSaveDocument(const std::string& path);
+    // Saving a document read from a C file writes the project file beside it; one that is there
+    // already and was not read into this document is replaced only once the user says so (asked
+    // here unless replaceConfirmed).
+    int OnSaveDocument(const std::string& path, bool replaceConfirmed = false);
     void OnCloseDocument();
 
     // What the framework does around them: the path is made absolute, and after success the
     // document takes the path as its name and it goes to the recent files.
     int OpenFile(const std::string& path);
-    int SaveAs(const std::string& path);
-    // Opens the current path again, with no change of name; 0 when there is none.
+    int SaveAs(const std::string& path, bool replaceConfirmed = false);
+    // Opens the current path again, with no change of name; 0 when there is none, and when the
+    // user would rather keep the changes made since the last open or save.
     int Reload();
+
+    // The project file that saving to the path would replace without its being the one this
+    // document was read from or saved to; empty when there is none.
+    std::string ProjectFileAtRisk(const std::string& path) const;
 
     const std::string& PathName() const { return pathName_; }
     std::string Title() const;
@@ -58,12 +66,14 @@ class CKestrova2Doc {
     std::unique_ptr<CProgram> program;  // the parsed C program of the open file
 
   private:
-    int OpenProjectFile(const std::string& path);
-    int OpenCSource(const std::string& path);
+    struct Contents;
+    static int OpenProjectFile(const std::string& path, Contents& contents);
+    static int OpenCSource(const std::string& path, Contents& contents);
     void DeleteContents();
     void SetPathName(const std::string& path);
 
     std::string pathName_;
+    std::string projectFile_;  // the project file the model was read from or last saved to
     DocumentState state_ = DocumentState::kEmpty;
     bool modified_ = false;
 };

@@ -7,7 +7,7 @@
 namespace kestrova {
 
 CProject* BeginToolCommand(CKestrova2Doc& document) {
-    if (!document.project) {
+    if (document.State() != DocumentState::kOpen || !document.project) {
         ShowMessage("No project open");
         return nullptr;
     }

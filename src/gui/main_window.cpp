@@ -177,6 +177,20 @@ MainWindow::MainWindow(CKestrova2Doc& document, SerialLink& link, LogPane* logPa
         dialog.setDefaultSuffix(QStringLiteral("kpr"));
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
+    askReplace_ = [this](const QString& projectFile) {
+        QMessageBox box(QMessageBox::Question, kApplicationTitle,
+                        tr("%1 holds a project that this document was not read from. Replace it?")
+                            .arg(projectFile),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        QPushButton* saveAs = box.addButton(tr("Save As..."), QMessageBox::ActionRole);
+        box.setDefaultButton(QMessageBox::No);
+        box.exec();
+        if (box.clickedButton() == saveAs) {
+            return ReplaceAnswer::kSaveAs;
+        }
+        return box.clickedButton() == box.button(QMessageBox::Yes) ? ReplaceAnswer::kReplace
+                                                                    : ReplaceAnswer::kKeep;
+    };
     comSettings_ = [this] {
         SerialSettingsDialog dialog(link_, this);
         dialog.exec();
@@ -359,7 +373,18 @@ bool MainWindow::DoSave() {
     if (document_.PathName().empty()) {
         return DoSaveAs();
     }
-    const bool saved = document_.SaveAs(document_.PathName()) == 1;
+    const std::string atRisk = document_.ProjectFileAtRisk(document_.PathName());
+    if (!atRisk.empty()) {
+        switch (askReplace_(QString::fromStdString(atRisk))) {
+            case ReplaceAnswer::kReplace:
+                break;
+            case ReplaceAnswer::kSaveAs:
+                return DoSaveAs();
+            case ReplaceAnswer::kKeep:
+                return false;
+        }
+    }
+    const bool saved = document_.SaveAs(document_.PathName(), !atRisk.empty()) == 1;
     UpdateTitle();
     return saved;
 }
@@ -414,7 +439,8 @@ void MainWindow::OnSave() { DoSave(); }
 
 void MainWindow::OnSaveAs() { DoSaveAs(); }
 
-// A revert to the file's state: no question, and the name and recent files stay as they are.
+// A revert to the file's state; the document asks first when there are changes to lose. The name
+// and recent files stay as they are.
 void MainWindow::OnReload() {
     view_->ForgetGesture();
     document_.Reload();

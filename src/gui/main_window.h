@@ -47,6 +47,11 @@ class MainWindow : public QMainWindow {
     // How a file name is chosen for Save As; a file dialog unless replaced. Empty means cancelled.
     using SaveAsQuestion = std::function<QString(const QString& proposed)>;
     void SetSaveAsQuestion(SaveAsQuestion question) { askSaveAs_ = std::move(question); }
+    // How the user answers when a save from a C file would replace a project file that the
+    // document was not read from; a message box unless replaced.
+    enum class ReplaceAnswer { kReplace, kKeep, kSaveAs };
+    using ReplaceQuestion = std::function<ReplaceAnswer(const QString& projectFile)>;
+    void SetReplaceQuestion(ReplaceQuestion question) { askReplace_ = std::move(question); }
     // What COM Settings... opens: the serial settings dialog unless replaced.
     void SetComSettingsHandler(std::function<void()> handler) { comSettings_ = std::move(handler); }
 
@@ -108,6 +113,7 @@ class MainWindow : public QMainWindow {
     QStringList recentFiles_;
     SaveChangesQuestion askSaveChanges_;
     SaveAsQuestion askSaveAs_;
+    ReplaceQuestion askReplace_;
     std::function<void()> comSettings_;
 };
 

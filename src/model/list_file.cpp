@@ -64,6 +64,7 @@ void ListFile::ScanToken() {
            current_ != '"') {
         ReadByte();
     }
+    tokenLine_ = line_;
     if (end_) {
         token_ = Token::kEnd;
     } else if (current_ == '(' || current_ == ')') {
@@ -109,13 +110,33 @@ void ListFile::ScanQuotedAtom() {
     }
 }
 
-std::unique_ptr<ListNode> ListFile::Read(std::string_view bytes, const std::string& fileName) {
+void ListFile::Start(std::string_view bytes, const std::string& fileName) {
     input_ = bytes;
     position_ = 0;
     line_ = 1;
     end_ = false;
     tooDeep_ = false;
     reporter_.SetFileName(FileNamePart(fileName));
+}
+
+std::unique_ptr<ListNode> ListFile::ReadSingleList(std::string_view bytes,
+                                                   const std::string& fileName) {
+    Start(bytes, fileName);
+    std::unique_ptr<ListNode> list = ReadFirstList();
+    if (list && token_ != Token::kEnd) {
+        const std::string what = token_ == Token::kClose  ? "\")\", one too many"
+                                 : token_ == Token::kOpen ? "a further list"
+                                                          : "\"" + tokenText_.substr(0, 40) + "\"";
+        line_ = tokenLine_;
+        reporter_.Report(kStatusError, "text after the end of the project's list: %s",
+                         what.c_str());
+        return nullptr;
+    }
+    return list;
+}
+
+std::unique_ptr<ListNode> ListFile::Read(std::string_view bytes, const std::string& fileName) {
+    Start(bytes, fileName);
     std::unique_ptr<ListNode> tree = ReadDocument();
     if (!tree) {
         Trace("Error in the list\n");
@@ -123,8 +144,7 @@ std::unique_ptr<ListNode> ListFile::Read(std::string_view bytes, const std::stri
     return tree;
 }
 
-// document = list { list }
-std::unique_ptr<ListNode> ListFile::ReadDocument() {
+std::unique_ptr<ListNode> ListFile::ReadFirstList() {
     ReadByte();
     ScanToken();
     if (token_ != Token::kOpen) {
@@ -132,7 +152,13 @@ std::unique_ptr<ListNode> ListFile::ReadDocument() {
         return nullptr;
     }
     std::unique_ptr<ListNode> first = ReadList(1);
-    if (!first || tooDeep_) {
+    return tooDeep_ ? nullptr : std::move(first);
+}
+
+// document = list { list }
+std::unique_ptr<ListNode> ListFile::ReadDocument() {
+    std::unique_ptr<ListNode> first = ReadFirstList();
+    if (!first) {
         return nullptr;
     }
     // A later list that cannot be read, too deep or not, ends the reading with what came before.

@@ -28,6 +28,9 @@ class ListFile {
     // The first top-level list, with any further ones as its next; none when the read fails. The
     // errors are logged with the file name (without its directory) and the line.
     std::unique_ptr<ListNode> Read(std::string_view bytes, const std::string& fileName);
+    // A project file: one list and nothing after it but separators. Text after the list (a stray
+    // ")" that closed the project early, say) is an error with its line, not silently dropped.
+    std::unique_ptr<ListNode> ReadSingleList(std::string_view bytes, const std::string& fileName);
 
     // Writes the node and its next chain; every list starts on a new line, indented by tabs.
     int Write(std::ostream& out, const ListNode& tree);
@@ -35,10 +38,12 @@ class ListFile {
   private:
     enum class Token { kOpen, kClose, kAtom, kEnd };
 
+    void Start(std::string_view bytes, const std::string& fileName);
     void ReadByte();
     void ScanToken();
     void ScanAtom();
     void ScanQuotedAtom();
+    std::unique_ptr<ListNode> ReadFirstList();
     std::unique_ptr<ListNode> ReadDocument();
     std::unique_ptr<ListNode> ReadList(int depth);
     std::unique_ptr<ListNode> ReadElement(int depth);
@@ -51,6 +56,7 @@ class ListFile {
     bool end_ = false;
     bool tooDeep_ = false;
     Token token_ = Token::kEnd;
+    int tokenLine_ = 1;  // the line on which the current token begins
     std::string tokenText_;
     int depth_ = 0;
     StatusReporter reporter_;

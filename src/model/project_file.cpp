@@ -166,7 +166,8 @@ int ReadParameter(const ListNode& list, CParameter& parameter) {
     }
     KeyReader keys(list);
     int addr = 0;
-    if (!keys.Text("pname", parameter.pname) || !keys.Number("size", parameter.size) ||
+    // A parameter name reaches C and VHDL text: an identifier, or none for an unnamed parameter.
+    if (!keys.Name("pname", parameter.pname, true) || !keys.Number("size", parameter.size) ||
         !keys.Number("dir", parameter.link.dir, "pdir") || !keys.Number("addr", addr) ||
         !keys.Number("asterix", parameter.asterix) || !keys.Number("pplace", parameter.pplace)) {
         return 0;

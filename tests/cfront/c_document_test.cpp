@@ -47,9 +47,10 @@ TEST_F(CDocument, ExtensionIsCaseSensitive) {
 
 TEST_F(CDocument, MissingFile) {
     EXPECT_EQ(document_.OpenFile(scratch_.File("none.c")), 0);
-    EXPECT_EQ(PromptTexts(), Strings{"Can not open file"});
-    EXPECT_EQ(document_.State(), DocumentState::kHalfOpen);
-    ASSERT_TRUE(document_.project && document_.memory && document_.program);
+    EXPECT_EQ(PromptTexts(),
+              Strings{"Can not open file " + scratch_.File("none.c") + ": No such file or directory"});
+    EXPECT_EQ(document_.State(), DocumentState::kEmpty);
+    EXPECT_FALSE(document_.project || document_.memory || document_.program);
 }
 
 // The log shows what the parse took, up to the token it failed on.
@@ -58,9 +59,8 @@ TEST_F(CDocument, UnparsableFileLogsTheCapturedText) {
     EXPECT_EQ(document_.OpenFile(path), 0);
     EXPECT_EQ(PromptTexts(), (Strings{"Error at line 2: {\n", "Can not get program"}));
     EXPECT_EQ(LogText(), "buf length: 24\n\nvoid a(void) {}\nint b( {");
-    EXPECT_EQ(document_.State(), DocumentState::kHalfOpen);
-    EXPECT_EQ(document_.project->c_file, path);
-    EXPECT_EQ(document_.project->functions, nullptr);
+    EXPECT_EQ(document_.State(), DocumentState::kEmpty);
+    EXPECT_EQ(document_.project, nullptr);
 }
 
 TEST_F(CDocument, OnlyValueFunctionsGiveAnEmptyProject) {

@@ -74,24 +74,47 @@ struct OpenFailureCase {
     const char* name;
     const char* fileName;
     const char* content;  // none: the file is not there
-    std::vector<std::string> prompts;
-    DocumentState state;
+    std::vector<std::string> prompts;  // "%s" stands for the file's path
+    const char* logged;                 // what the log then holds
 };
 
 class OpenFailureTest : public DocumentTest,
                         public ::testing::WithParamInterface<OpenFailureCase> {};
 
-TEST_P(OpenFailureTest, ReportsAndLeavesTheDocumentAsSaid) {
+// An open is all or nothing: the document that was open stays open, unchanged, and saves as it
+// did; a first open that fails leaves the document empty.
+TEST_P(OpenFailureTest, LeavesTheDocumentAsItWas) {
     const OpenFailureCase& c = GetParam();
     const std::string path =
         c.content != nullptr ? scratch_.Write(c.fileName, c.content) : scratch_.File(c.fileName);
+    std::vector<std::string> prompts;
+    for (std::string prompt : c.prompts) {
+        if (const size_t at = prompt.find("%s"); at != std::string::npos) {
+            prompt.replace(at, 2, path);
+        }
+        prompts.push_back(prompt);
+    }
+
+    CKestrova2Doc fresh;
+    EXPECT_EQ(fresh.OpenFile(path), 0);
+    EXPECT_EQ(fresh.State(), DocumentState::kEmpty);
+    EXPECT_EQ(fresh.project, nullptr);
+    EXPECT_EQ(fresh.PathName(), "");
+
+    const std::string demo = WriteProjectFile("demo.kpr");
+    ASSERT_EQ(document_.OpenFile(demo), 1);
+    const std::string saved = testing::ReadFile(demo);
+    const CProject* project = document_.project.get();
+    log_.Clear();
+    prompts_.Clear();
     EXPECT_EQ(document_.OpenFile(path), 0);
-    EXPECT_EQ(PromptTexts(), c.prompts);
-    EXPECT_EQ(document_.State(), c.state);
-    const bool holdsObjects = c.state == DocumentState::kHalfOpen;
-    EXPECT_EQ(document_.project != nullptr, holdsObjects);
-    EXPECT_EQ(document_.memory != nullptr, holdsObjects);
-    EXPECT_EQ(document_.PathName(), "");
+    EXPECT_EQ(PromptTexts(), prompts);
+    EXPECT_NE(LogText().find(c.logged), std::string::npos) << LogText();
+    EXPECT_EQ(document_.State(), DocumentState::kOpen);
+    EXPECT_EQ(document_.project.get(), project);
+    EXPECT_EQ(document_.PathName(), demo);
+    ASSERT_EQ(document_.SaveAs(document_.PathName()), 1);
+    EXPECT_EQ(testing::ReadFile(demo), saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,21 +125,43 @@ INSTANTIATE_TEST_SUITE_P(
                         "PROG.KPR",
                         "(project)",
                         {"File Extension not recognized (should be .c or .kpr)"},
-                        DocumentState::kHalfOpen},
+                        ""},
         OpenFailureCase{"NoExtension",
                         "prog",
                         "(project)",
                         {"File Extension not recognized (should be .c or .kpr)"},
-                        DocumentState::kHalfOpen},
-        OpenFailureCase{
-            "Unreadable", "missing.kpr", nullptr, {"Can not open file"}, DocumentState::kHalfOpen},
-        OpenFailureCase{
-            "SyntaxError", "bad.kpr", "(project (version 1)", {}, DocumentState::kClosed},
+                        ""},
+        OpenFailureCase{"MissingProject",
+                        "missing.kpr",
+                        nullptr,
+                        {"Can not open file %s: No such file or directory"},
+                        ""},
+        OpenFailureCase{"MissingSource",
+                        "missing.c",
+                        nullptr,
+                        {"Can not open file %s: No such file or directory"},
+                        ""},
+        OpenFailureCase{"SourceThatDoesNotParse",
+                        "broken.c",
+                        "void f(void) { x = ; }\n",
+                        {"Error at line 1: ;\n", "Can not get program"},
+                        "buf length: "},
+        OpenFailureCase{"SyntaxError", "bad.kpr", "(project (version 1)", {},
+                        "ERROR:  in file bad.kpr at line 1: right parenthesis missing\n"},
+        // The ")" closed the project early; what followed was once dropped without a word.
+        OpenFailureCase{"StrayParenthesis",
+                        "stray.kpr",
+                        "(project (version 1.0) (c_file p.c) (dir ./) (sharedram 0))\r\n"
+                        "  (function (fname f) (number 1) (fplace 0) (hardware 0) (onnios 0)\r\n"
+                        "   (subsystem 0) (sharedram 0) (nbparameter 0)))\r\n",
+                        {},
+                        "ERROR:  in file stray.kpr at line 2: text after the end of the project's "
+                        "list: a further list\n"},
         OpenFailureCase{"MissingKey",
                         "key.kpr",
                         "(project (version 1) (dir d))",
                         {"Missing c_file", "Project not created"},
-                        DocumentState::kClosed}),
+                        ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Reading these once threw out of the stream and ended the program.
@@ -126,9 +171,56 @@ TEST_F(DocumentTest, UnreadableFilesAreMessagesNotCrashes) {
     std::filesystem::create_symlink("/proc/self/mem", scratch_.File("io.kpr"));  // reads give EIO
     for (const char* name : {"d.kpr", "d.c", "io.kpr"}) {
         EXPECT_EQ(document_.OpenFile(scratch_.File(name)), 0) << name;
-        EXPECT_EQ(PromptTexts().back(), "Can not open file") << name;
-        EXPECT_EQ(document_.State(), DocumentState::kHalfOpen) << name;
+        EXPECT_EQ(PromptTexts().back().rfind("Can not open file " + scratch_.File(name) + ": ", 0),
+                  0u)
+            << name;
+        EXPECT_EQ(document_.State(), DocumentState::kEmpty) << name;
     }
+}
+
+TEST_F(DocumentTest, ReloadAsksBeforeDiscardingChanges) {
+    const std::string path = WriteProjectFile("prog.kpr");
+    ASSERT_EQ(document_.OpenFile(path), 1);
+    document_.project->functions->hardware = 0;
+    document_.SetModified(true);
+    prompts_.SetAnswer(false);
+    EXPECT_EQ(document_.Reload(), 0);
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Discard the changes to prog.kpr?"});
+    EXPECT_EQ(document_.project->functions->hardware, 0);
+    EXPECT_TRUE(document_.IsModified());
+
+    prompts_.SetAnswer(true);
+    EXPECT_EQ(document_.Reload(), 1);
+    EXPECT_EQ(document_.project->functions->hardware, 1);
+    EXPECT_FALSE(document_.IsModified());
+
+    prompts_.Clear();
+    EXPECT_EQ(document_.Reload(), 1);  // nothing to lose: no question
+    EXPECT_TRUE(PromptTexts().empty());
+}
+
+// Saving a document opened from prog.c writes prog.kpr; a prog.kpr that this document was not
+// read from is someone's partition, replaced only when the user says so.
+TEST_F(DocumentTest, SavingFromACSourceAsksBeforeReplacingAnotherProject) {
+    const std::string source = scratch_.Write("prog.c", "void f(void) {}\n");
+    const std::string handMade = scratch_.Write("prog.kpr", "a hand-made partition");
+    ASSERT_EQ(document_.OpenFile(source), 1);
+    EXPECT_EQ(document_.ProjectFileAtRisk(source), handMade);
+    prompts_.SetAnswer(false);
+    EXPECT_EQ(document_.SaveAs(source), 0);
+    EXPECT_EQ(testing::ReadFile(handMade), "a hand-made partition");
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{
+                                 handMade + " holds a project that this document was not read "
+                                            "from. Replace it?"});
+    EXPECT_EQ(document_.PathName(), source);
+
+    prompts_.Clear();
+    EXPECT_EQ(document_.SaveAs(source, true), 1);  // the user confirmed elsewhere
+    EXPECT_TRUE(PromptTexts().empty());
+    EXPECT_EQ(document_.PathName(), handMade);
+    EXPECT_EQ(document_.ProjectFileAtRisk(source), "");  // now it is this document's own
+    EXPECT_EQ(document_.SaveAs(handMade), 1);
+    EXPECT_TRUE(PromptTexts().empty());
 }
 
 // A project file written elsewhere names folders that do not exist here.
@@ -180,7 +272,7 @@ TEST_F(DocumentTest, RelativePathsAreTakenFromTheProjectFilesFolder) {
 TEST_F(DocumentTest, DeeplyNestedFileFailsCleanly) {
     const std::string path = scratch_.Write("deep.kpr", std::string(1000000, '('));
     EXPECT_EQ(document_.OpenFile(path), 0);
-    EXPECT_EQ(document_.State(), DocumentState::kClosed);
+    EXPECT_EQ(document_.State(), DocumentState::kEmpty);
     EXPECT_NE(LogText().find("lists nested more than 1000 deep"), std::string::npos);
 }
 
@@ -219,12 +311,15 @@ TEST_F(DocumentTest, FailedSaveKeepsTheEarlierFile) {
     const std::string path = WriteProjectFile("prog.kpr");
     ASSERT_EQ(document_.OpenFile(path), 1);
     EXPECT_EQ(document_.SaveAs(scratch_.Path() + "none/x.kpr"), 0);
-    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Error while creating file"});
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Error while creating file " + scratch_.Path() +
+                                                      "none/x.kpr: No such file or directory"});
     std::filesystem::create_directories(scratch_.Path() + "taken.kpr/inside");
     EXPECT_EQ(document_.SaveAs(scratch_.Path() + "taken.kpr"), 0);
-    EXPECT_EQ(PromptTexts().back(), "Error while creating file");
+    EXPECT_EQ(PromptTexts().back(),
+              "Error while creating file " + scratch_.Path() + "taken.kpr: Is a directory");
     EXPECT_EQ(document_.SaveAs("/dev/full"), 0);
-    EXPECT_EQ(PromptTexts().back(), "Error while writing file; the earlier file is unchanged");
+    EXPECT_EQ(PromptTexts().back(), "Error while writing file /dev/full: No space left on device; "
+                                    "the earlier file is unchanged");
     EXPECT_EQ(document_.PathName(), path);
 }
 

@@ -23,6 +23,8 @@ class ModifiedFlagTest : public testing::KestrovaTest {
         document_.SetModified(true);
     }
 
+    void Answer(bool yes) { prompts_.SetAnswer(yes); }
+
     testing::ScratchInstallation installation_;
     testing::ScratchDirectory scratch_;
     CKestrova2Doc document_;
@@ -38,13 +40,24 @@ TEST_F(ModifiedFlagTest, FollowsTheDocumentOperations) {
     };
     const Case cases[] = {
         {"open", [](auto& t) { return t.document_.OpenFile(t.path_); }, 1, false},
-        // The model is replaced even when the open fails: nothing is left to save.
+        // A failed open leaves the document as it was, changes and all.
         {"failed open", [](auto& t) { return t.document_.OpenFile(t.scratch_.File("x.txt")); }, 0,
-         false},
+         true},
         {"save", [](auto& t) { return t.document_.SaveAs(t.path_); }, 1, false},
         {"failed save", [](auto& t) { return t.document_.SaveAs(t.scratch_.File("no/x.kpr")); },
          0, true},
-        {"reload", [](auto& t) { return t.document_.Reload(); }, 1, false},
+        {"reload, changes discarded",
+         [](auto& t) {
+             t.Answer(true);
+             return t.document_.Reload();
+         },
+         1, false},
+        {"reload, changes kept",
+         [](auto& t) {
+             t.Answer(false);
+             return t.document_.Reload();
+         },
+         0, true},
         {"new", [](auto& t) { return t.document_.OnNewDocument(); }, 1, false},
         {"close", [](auto& t) { t.document_.OnCloseDocument(); return 1; }, 1, false},
     };

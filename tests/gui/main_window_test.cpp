@@ -1,6 +1,7 @@
 // The main window against its tables (menus, toolbar, shortcuts, status texts and tooltips), the
 // tool commands without a project, the modified marker with the "Save changes?" question, and
-// Reload. Prompts are recorded; no modal box is ever shown.
+// Reload, and the questions before a save or a reload would lose someone's work. Prompts are
+// recorded; no modal box is ever shown.
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -64,7 +65,10 @@ class MainWindowTest : public QObject {
     void changeMarksTheTitle();
     void saveChangesQuestion_data();
     void saveChangesQuestion();
-    void reloadRevertsWithoutAsking();
+    void reloadAsksBeforeDiscardingChanges();
+    void failedOpenKeepsTheDocument();
+    void saveFromSourceAsksBeforeReplacing_data();
+    void saveFromSourceAsksBeforeReplacing();
     void recentFilesAreKept();
 
   private:
@@ -354,17 +358,79 @@ void MainWindowTest::saveChangesQuestion() {
     QVERIFY2(prompts.empty(), prompts.empty() ? "" : prompts.front().c_str());
 }
 
-void MainWindowTest::reloadRevertsWithoutAsking() {
+void MainWindowTest::reloadAsksBeforeDiscardingChanges() {
     QVERIFY(window_->OpenDocumentFile(CopyDemo()));
     const int shared = document_->memory->shared;
     ClickMemory();
     QVERIFY(window_->isWindowModified());
+    prompts_.SetAnswer(false);
     window_->Action(command::kReload)->trigger();
-    QCOMPARE(questions_, 0);
+    QCOMPARE(prompts_.Texts(), std::vector<std::string>{"Discard the changes to demo.kpr?"});
+    QCOMPARE(document_->memory->shared, 1 - shared);
+    QVERIFY(window_->isWindowModified());
+
+    prompts_.SetAnswer(true);
+    window_->Action(command::kReload)->trigger();
+    QCOMPARE(questions_, 0);  // not "Save changes?": the question is whether to discard them
     QCOMPARE(document_->memory->shared, shared);
     QVERIFY(!window_->isWindowModified());
     QCOMPARE(window_->windowTitle(), QStringLiteral("demo.kpr[*] - Kestrova2"));
     QCOMPARE(window_->View()->ScrollPosition(), (Point{0, 0}));
+}
+
+// Opening a C file that does not parse once left an empty project under demo.kpr's name, which
+// the next save wrote over demo.kpr.
+void MainWindowTest::failedOpenKeepsTheDocument() {
+    const QString demo = CopyDemo();
+    QVERIFY(window_->OpenDocumentFile(demo));
+    const QString broken = scratch_->filePath("broken.c");
+    QFile source(broken);
+    QVERIFY(source.open(QIODevice::WriteOnly));
+    source.write("void f(void) { x = ; }\n");
+    source.close();
+    QVERIFY(!window_->OpenDocumentFile(broken));
+    QCOMPARE(window_->windowTitle(), QStringLiteral("demo.kpr[*] - Kestrova2"));
+    QVERIFY(document_->project->functions != nullptr);
+    window_->Action(command::kSave)->trigger();
+    QFile file(demo);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    for (const char* function : {"(fname filter)", "(fname ctl)", "(fname step)", "(fname show)"}) {
+        QVERIFY2(saved.contains(function), function);
+    }
+}
+
+void MainWindowTest::saveFromSourceAsksBeforeReplacing_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<bool>("savedElsewhere");
+    QTest::newRow("keep") << int(MainWindow::ReplaceAnswer::kKeep) << false << false;
+    QTest::newRow("replace") << int(MainWindow::ReplaceAnswer::kReplace) << true << false;
+    QTest::newRow("save as") << int(MainWindow::ReplaceAnswer::kSaveAs) << false << true;
+}
+
+// Opened from demo.c, the document saves to demo.kpr: a hand-made partition already there.
+void MainWindowTest::saveFromSourceAsksBeforeReplacing() {
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    QFETCH(bool, savedElsewhere);
+    const QString project = CopyDemo();
+    QFile file(project);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray handMade = file.readAll();
+    file.close();
+    QStringList asked;
+    window_->SetReplaceQuestion([&](const QString& path) {
+        asked << path;
+        return MainWindow::ReplaceAnswer(answer);
+    });
+    QVERIFY(window_->OpenDocumentFile(scratch_->filePath("demo.c")));
+    window_->Action(command::kSave)->trigger();
+    QCOMPARE(asked, QStringList{project});
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll() != handMade, replaced);
+    QCOMPARE(QFile::exists(scratch_->filePath("saved.kpr")), savedElsewhere);
+    QVERIFY(prompts_.Texts().empty());
 }
 
 void MainWindowTest::recentFilesAreKept() {

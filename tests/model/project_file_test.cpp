@@ -145,6 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadValueCase{"FnameStartsWithDigit", "(fname filter)", "(fname 9lives)", "Invalid fname"},
         BadValueCase{"ProjnameNotAnIdentifier", "(projname ctl)", "(projname a/b)",
                      "Invalid projname"},
+        // A parameter name goes into the generated C and VHDL as it stands.
+        BadValueCase{"PnameThatInjectsC", "(pname a)", "(pname \"a; system(\"\"rm -rf ~\"\");\")",
+                     "Invalid pname"},
+        BadValueCase{"PnameWithALineBreak", "(pname a)", "(pname \"a\r\nb\")", "Invalid pname"},
         BadValueCase{"SubsystemOfAPlainBlock", "(onnios 1)", "(onnios 0)",
                      "Invalid subsystem: only a function with onnios 1 can hold a subproject"}),
     [](const auto& info) { return std::string(info.param.name); });
