@@ -25,6 +25,7 @@ public:
     int line = 0;      // line of the first specifier
     bool is_signed = true;
     bool is_const = false;
+    bool const_target = false;  // const stands before the first "*": what a pointer points to
     bool is_volatile = false;
     int pointer_level = 0;
 };

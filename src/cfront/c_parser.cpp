@@ -244,7 +244,19 @@ int CParser::NextToken(SourceSpan& location) {
     const int code = lexer_->NextToken();
     location.first_line = location.last_line = lexer_->Line();
     location.first_column = location.last_column = lexer_->TokenPosition();
+    NoteDeclaratorToken(code, location.first_column);
     return code;
+}
+
+// Where the last "*" and the last token that ends a declaration's specifiers stand, so that a
+// const can tell whether it qualifies what a pointer points to or the pointer itself.
+void CParser::NoteDeclaratorToken(int code, int position) {
+    if (code == '*') {
+        lastStar_ = position;
+    } else if (code == '(' || code == ')' || code == ',' || code == ';' || code == '{' ||
+               code == '}') {
+        lastSeparator_ = position;
+    }
 }
 
 void CParser::SyntaxError() {
@@ -305,6 +317,10 @@ void CParser::SetSigned(bool isSigned, const SourceSpan& where) {
 void CParser::SetConst(const SourceSpan& where) {
     MarkTypeLine(where);
     currentType_.is_const = true;
+    const bool afterAStar = lastStar_ > lastSeparator_ && lastStar_ < where.first_column;
+    if (!afterAStar) {
+        currentType_.const_target = true;
+    }
 }
 
 void CParser::SetVolatile(const SourceSpan& where) {

@@ -57,6 +57,7 @@ public:
 
     // For the generated parser.
     int NextToken(SourceSpan& location);
+    void NoteDeclaratorToken(int code, int position);
     void SyntaxError();
     void NestingTooDeep();
     void* AllocateStack(size_t bytes);
@@ -125,6 +126,8 @@ private:
     HeaderSet ownHeaders_;
     HeaderSet& headers_;
     CTypeSpec currentType_;
+    int lastStar_ = -1;
+    int lastSeparator_ = -1;
     std::deque<CTypeSpec> pendingTypes_;
     std::deque<CParamDecl> pendingParameters_;
     std::string lastIdentifier_;

@@ -35,7 +35,10 @@ void AddParameters(CFunction& function, const CFuncDef& definition) {
         parameter->pname = declaration.name;
         parameter->asterix = pointerLevel;
         parameter->size = 16;
-        parameter->link.dir = pointerLevel != 0 ? 3 : 1;
+        // Through a pointer to const the function only reads: writing back would overwrite a
+        // constant table, or fault where constants are protected.
+        const bool readsOnly = pointerLevel == 1 && declaration.type->const_target;
+        parameter->link.dir = pointerLevel != 0 && !readsOnly ? 3 : 1;
         parameter->link.editable = pointerLevel;
         parameter->byvalue = 1;
         parameter->pplace = ++number;

@@ -43,6 +43,15 @@ TEST_F(ProjectBuilder, PointerAndPlainParameters) {
     EXPECT_EQ(project_.nbfunction, 0);
 }
 
+// Through a pointer to const the function only reads: "in" unless the user says otherwise, so that
+// no stub writes back into a constant. A const pointer to writable data is still in and out.
+TEST_F(ProjectBuilder, PointerToConstIsAnInput) {
+    EXPECT_EQ(Built("void f(const int *table, int const *t2, int *const out, const char **names,\n"
+                    "       int (*op)(const int *), const int n) { }\n"),
+              "f(table 1 1 1 16 1 1, t2 1 1 1 16 1 2, out 1 3 1 16 1 3, names 2 3 2 16 1 4, "
+              "op 1 3 1 16 1 5, n 0 1 0 16 1 6) ");
+}
+
 TEST_F(ProjectBuilder, OnlyVoidFunctionsInSourceOrder) {
     EXPECT_EQ(Built("int main(void) { }\nint add(int a, int b) { }\nvoid a(void) { }\n"
                     "void *g(void) { }\nmain2() { }\nvoid b(unsigned n, char **p, int) { }\n"),
