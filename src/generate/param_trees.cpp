@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "generate/tcl_word.h"
 #include "model/model.h"
 
 namespace kestrova {
@@ -65,6 +66,7 @@ ParamSlot& BuildProjectTree(const CProject& project, ParamSlot& slot) {
     tail = &MakePair("version", project.version, *tail);
     tail = &MakeIntPair("nbfunction", HardwareFunctionCount(project), *tail);
     tail = &MakePair("vhdl_dir", ToForwardSlashes(project.vhdl_dir), *tail);
+    tail = &MakePair("tcl_vhdl_dir", TclWord(project.vhdl_dir), *tail);
     tail = &MakeIntPair("sharedram", project.sharedram, *tail);
     tail = &MakePair("projname", project.projname, *tail);
     for (const CFunction* f = project.functions; f != nullptr; f = f->next) {
@@ -104,6 +106,7 @@ std::unique_ptr<ParamNode> BuildSystemTree(const CProject& root) {
         tail = &(*tail)->next;
     }
     tail = &MakePair("vhdl_dir", ToForwardSlashes(root.vhdl_dir), *tail);
+    tail = &MakePair("tcl_vhdl_dir", TclWord(root.vhdl_dir), *tail);
     MakeIntPair("sharedram", root.sharedram, *tail);
     return tree;
 }

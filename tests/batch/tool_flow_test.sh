@@ -66,6 +66,17 @@ done
 # dsp: three hardware blocks, one by reference through the shared memory, and a slave processor.
 flow dsp dsp c_dir/checksum/src/checksum.srec
 
+# A folder whose name holds what Tcl, a shell or GHDL's library would act on: nothing runs, every
+# step works.
+hostile=$'x} [exec touch pwned] {y $HOME "q" \\ ; `touch pwned` caf\xc3\xa9\nz]'
+rm -rf "$work/hostile" && mkdir -p "$work/hostile" && cp -r "$source_dir/examples/demo" "$work/hostile/$hostile"
+(cd "$work/hostile" && "$batch" --vhdl --c --compile --synthesize --route "$hostile/demo.kpr" \
+   </dev/null >"$work/out" 2>"$work/err") || { fail "hostile folder name: the flow"; cat "$work/err"; }
+[ -z "$(find "$work" -name pwned)" ] || fail "hostile folder name: a command in it ran"
+for file in vhdl_dir/system.edf quartus_dir/reference_design_16.csf.htm c_dir/src/demo.srec; do
+  [ -s "$work/hostile/$hostile/$file" ] || fail "hostile folder name: $file missing"
+done
+
 # Place and route before any synthesis: the netlist is missing.
 rm -rf "$work/early" && cp -r "$source_dir/examples/demo" "$work/early"
 check route-first 4 "$batch" --vhdl --route "$work/early/demo.kpr" </dev/null

@@ -6,6 +6,7 @@
 
 #include "model/model.h"
 #include "generate/param_trees.h"
+#include "generate/tcl_word.h"
 #include "support/test_support.h"
 #include "template/template.h"
 
@@ -65,6 +66,7 @@ const char* const kStepProjectTree =
     "version = 1.0\n"
     "nbfunction = 1\n"
     "vhdl_dir = C:/sys/vhdl_dir/\n"
+    R"(tcl_vhdl_dir = "C:\\\\sys\\\\vhdl_dir\\\\")" "\n"
     "sharedram = 1\n"  // the root's, given by PrepareSubprojects
     "projname = ctl\n"
     "function\n"
@@ -88,6 +90,7 @@ std::string RootProjectTree() {
                "version = 1.0\n"
                "nbfunction = 2\n"
                "vhdl_dir = C:/sys/vhdl_dir/\n"
+               R"(tcl_vhdl_dir = "C:\\\\sys\\\\vhdl_dir\\\\")" "\n"
                "sharedram = 1\n"
                "projname = root\n"
                "function\n") +
@@ -154,7 +157,8 @@ TEST_F(ParamTrees, SystemTreeInProjectListOrder) {
     std::unique_ptr<ParamNode> tree = BuildSystemTree(*root_);
     EXPECT_EQ(DescribeTree(tree.get()), "project\n" + Indented(kStepProjectTree) + "project\n" +
                                             Indented(RootProjectTree()) +
-                                            "vhdl_dir = C:/sys/vhdl_dir/\nsharedram = 1\n");
+                                            "vhdl_dir = C:/sys/vhdl_dir/\n"
+                                            R"(tcl_vhdl_dir = "C:\\\\sys\\\\vhdl_dir\\\\")" "\n" "sharedram = 1\n");
 }
 
 TEST_F(ParamTrees, ProcessorTree) {
@@ -211,8 +215,18 @@ TEST(ParamTreeBuilders, ProjectWithoutHardwareFunctions) {
     std::unique_ptr<ParamNode> tree;
     BuildProjectTree(project, tree);
     EXPECT_EQ(DescribeTree(tree.get()),
-              "version = 1.0\nnbfunction = 0\nvhdl_dir = \nsharedram = 0\nprojname = root\n");
+              "version = 1.0\nnbfunction = 0\nvhdl_dir = \ntcl_vhdl_dir = \"\"\nsharedram = 0\n"
+              "projname = root\n");
     EXPECT_EQ(DescribeTree(BuildProjectMuxTree(project).get()), "nb = 1\nnb2 = 1\nsize = 16\n");
+}
+
+// Whatever a folder's name holds, the scripts get it as one word on one line: nothing in it is
+// substituted or run.
+TEST(ParamTreeBuilders, TclWords) {
+    EXPECT_EQ(TclWord("/p/x} [exec touch pwned] {y/"), "\"/p/x} \\[exec touch pwned\\] {y/\"");
+    EXPECT_EQ(TclWord("$HOME\\\"a;b"), "\"\\$HOME\\\\\\\"a;b\"");
+    EXPECT_EQ(TclWord("a\nb\r\tc\x01\x7f"), "\"a\\nb\\r\\tc\\u0001\\u007f\"");
+    EXPECT_EQ(TclWord("caf\xc3\xa9"), "\"caf\xc3\xa9\"");
 }
 
 TEST(ParamTreeBuilders, ForwardSlashes) {

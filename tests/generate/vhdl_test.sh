@@ -6,8 +6,8 @@ set -uo pipefail
 batch=$(realpath "$1")
 source_dir=$(realpath "$2")
 source "$source_dir/tests/support/command_line_checks.sh"
-# Generation runs in the scratch folder, where the projects' relative paths do not exist:
-# each copied project is then relocated to its copy and nothing is written in the sources.
+# The projects name their C files relatively, from their own folder: each copy generates into
+# itself, from any current directory, and nothing is written in the sources.
 cd "$work" || exit 1
 export KESTROVA_DIR="$source_dir/installation"
 benches="$source_dir/tests/generate/vhdl"
@@ -21,9 +21,9 @@ generate() {
   [ -s "$work/$1/vhdl_dir/files_to_synthesize.txt" ] || fail "$1: no files_to_synthesize.txt"
 }
 
-# files NAME: the files to synthesize, one a line, without the CR of the generated line ends.
+# files NAME: the files to synthesize, one a line.
 files() {
-  tr -d '\r' <"$work/$1/vhdl_dir/files_to_synthesize.txt"
+  cat "$work/$1/vhdl_dir/files_to_synthesize.txt"
 }
 
 # analyse NAME [REPLACE-FROM REPLACE-BY]...: every listed file, in its order, into the library
@@ -102,10 +102,12 @@ done
 # What the plain example (nothing outside the main processor) and the synthesis script hold.
 expect_in "plain: no functions controller" "$work/plain/vhdl_dir/root_functions_block.vhd" \
   "only slot 0 answers"
+expect_in "dsp: the folder, as one Tcl word" "$work/dsp/vhdl_dir/system_script.tcl" \
+  "set project_vhdl_dir \"$work/dsp/vhdl_dir/\""
 expect_in "dsp: netlist of a hardware block" "$work/dsp/vhdl_dir/system_script.tcl" \
-  "write -format edif {$work/dsp/vhdl_dir/functions_dir/scale.edf}"
+  'write -format edif "${project_vhdl_dir}functions_dir/scale.edf"'
 expect_in "dsp: netlist of the system" "$work/dsp/vhdl_dir/system_script.tcl" \
-  "write -format edif {$work/dsp/vhdl_dir/system.edf}"
+  'write -format edif "${project_vhdl_dir}system.edf"'
 if grep -q "checksum.edf" "$work/dsp/vhdl_dir/system_script.tcl"; then
   fail "dsp: a slave processor got a netlist of its own"
 fi
@@ -117,7 +119,22 @@ for name in demo dsp nested wide; do
     }
     source {$work/$name/vhdl_dir/system_script.tcl}" ||
     fail "$name: system_script.tcl is not valid Tcl"
+  if grep -rlq $'\r' "$work/$name/vhdl_dir"; then
+    fail "$name: a generated file has CR LF line ends: $(grep -rl $'\r' "$work/$name/vhdl_dir")"
+  fi
 done
+
+# The data sheet's commands as they stand, in the VHDL folder.
+(
+  cd "$work/demo/vhdl_dir" &&
+    ghdl -a --std=93 -Werror=binding $(cat files_to_synthesize.txt) &&
+    ghdl -e --std=93 -Werror=binding system
+) >"$work/ghdl.log" 2>&1 || { fail "demo: the data sheet's ghdl commands"; cat "$work/ghdl.log"; }
+# And the README's, from the project's folder.
+(
+  cd "$work/dsp" && ghdl -a --std=93 $(cat vhdl_dir/files_to_synthesize.txt) &&
+    ghdl -e --std=93 system
+) >"$work/ghdl.log" 2>&1 || { fail "dsp: the README's ghdl commands"; cat "$work/ghdl.log"; }
 
 # Testbenches: adders in place of the skeletons, the mailbox from both sides, stand-in cores.
 analyse adder add.vhd add_function.vhd && bench adder tb_adder

@@ -41,10 +41,11 @@ expect_same tree-projectmux <(grep -v -e '^$' -e Copying -e '     to' "$work/out
 nb2 = 1
 size = 16"
 check tree-processor 0 "$batch" --print-tree processor:ctl "$kpr"
-expect_same tree-processor <(head -6 "$work/out") "filename = nios
+expect_same tree-processor <(head -7 "$work/out") "filename = nios
 version = 1.0
 nbfunction = 1
 vhdl_dir = ${project}vhdl_dir/
+tcl_vhdl_dir = \"${project}vhdl_dir/\"
 sharedram = 0
 projname = ctl"
 check tree-mux 0 "$batch" --print-tree mux:4:8 "$kpr"
