@@ -39,11 +39,10 @@ int MessageLog::WriteText(std::string_view text) {
     return 1;
 }
 
+// One write, so that a banner from a tool's waiting thread stays whole.
 void LogBanner(std::string_view text) {
     const std::string row(60, '*');
-    Log.WriteText("\n\n" + row + "\n");
-    Log.WriteText(text);
-    Log.WriteText("\n" + row + "\n\n");
+    Log.WriteText("\n\n" + row + "\n" + std::string(text) + "\n" + row + "\n\n");
 }
 
 void MessageLog::Reset() {

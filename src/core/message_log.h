@@ -2,6 +2,7 @@
 // Where the text ends up (GUI pane, standard output, a test buffer) is a sink chosen at start-up.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -19,13 +20,24 @@ class StdoutLogSink : public LogSink {
     void Put(std::string_view text) override;
 };
 
+// A tool's waiting thread may write the end of its step while another thread writes too.
 class BufferLogSink : public LogSink {
   public:
-    void Put(std::string_view text) override { text_.append(text); }
-    const std::string& Text() const { return text_; }
-    void Clear() { text_.clear(); }
+    void Put(std::string_view text) override {
+        std::lock_guard lock(mutex_);
+        text_.append(text);
+    }
+    std::string Text() const {
+        std::lock_guard lock(mutex_);
+        return text_;
+    }
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        text_.clear();
+    }
 
   private:
+    mutable std::mutex mutex_;
     std::string text_;
 };
 

@@ -27,8 +27,9 @@ int Remaining(Clock::time_point deadline) {
 
 }  // namespace
 
-CommandSession::CommandSession(std::string text, pid_t pid, int terminal)
-    : text_(std::move(text)), pid_(pid), terminal_(terminal) {
+CommandSession::CommandSession(std::string text, pid_t pid, int terminal,
+                               std::chrono::seconds timeLimit)
+    : text_(std::move(text)), pid_(pid), terminal_(terminal), timeLimit_(timeLimit) {
     processFd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
     hangUpFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
@@ -67,6 +68,13 @@ int CommandSession::WaitForEnd() {
     }
     enum { kRunning, kHungUp, kKilled } stage = kRunning;
     Clock::time_point killAt;
+    const bool limited = timeLimit_ > std::chrono::seconds::zero();
+    const Clock::time_point limitAt = started_ + timeLimit_;
+    const auto hangUp = [&] {
+        stage = kHungUp;
+        killAt = Clock::now() + kHangUpGrace;
+        Signal(SIGHUP);
+    };
     for (;;) {
         if (processFd_ < 0) {
             int status = 0;
@@ -79,7 +87,9 @@ int CommandSession::WaitForEnd() {
             }
         }
         pollfd fds[2] = {{hangUpFd_, POLLIN, 0}, {processFd_, POLLIN, 0}};
-        int timeout = stage == kHungUp ? Remaining(killAt) : -1;
+        int timeout = stage == kHungUp               ? Remaining(killAt)
+                      : stage == kRunning && limited ? Remaining(limitAt)
+                                                     : -1;
         if (processFd_ < 0 && (timeout < 0 || timeout > kFallbackPollMs)) {
             timeout = kFallbackPollMs;
         }
@@ -95,10 +105,11 @@ int CommandSession::WaitForEnd() {
             std::uint64_t count;
             [[maybe_unused]] ssize_t ignored = ::read(hangUpFd_, &count, sizeof count);
             if (stage == kRunning) {
-                stage = kHungUp;
-                killAt = Clock::now() + kHangUpGrace;
-                Signal(SIGHUP);
+                hangUp();
             }
+        } else if (stage == kRunning && limited && Remaining(limitAt) == 0) {
+            timedOut_.store(true, std::memory_order_release);
+            hangUp();
         } else if (stage == kHungUp && Remaining(killAt) == 0) {
             stage = kKilled;
             Signal(SIGKILL);

@@ -17,8 +17,10 @@ class CommandSession {
     // A tool that ignores the hang-up gets this long before it is killed.
     static constexpr std::chrono::milliseconds kHangUpGrace{1500};
 
-    // Takes ownership of the terminal's master side.
-    CommandSession(std::string text, pid_t pid, int terminal);
+    // Takes ownership of the terminal's master side. A tool still running after the time limit
+    // (zero: none) is hung up as closing its console does.
+    CommandSession(std::string text, pid_t pid, int terminal,
+                   std::chrono::seconds timeLimit = std::chrono::seconds::zero());
     ~CommandSession();
     CommandSession(const CommandSession&) = delete;
     CommandSession& operator=(const CommandSession&) = delete;
@@ -35,6 +37,9 @@ class CommandSession {
     // signal number when a signal ended it). Later calls return the same code at once.
     int WaitForEnd();
     bool HasEnded() const { return ended_.load(std::memory_order_acquire); }
+    // The tool was hung up because it ran beyond the time limit.
+    bool TimedOut() const { return timedOut_.load(std::memory_order_acquire); }
+    std::chrono::seconds TimeLimit() const { return timeLimit_; }
 
   private:
     int Reap();
@@ -43,6 +48,9 @@ class CommandSession {
     const std::string text_;
     const pid_t pid_;
     const int terminal_;
+    const std::chrono::seconds timeLimit_;
+    const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    std::atomic<bool> timedOut_{false};
     int processFd_ = -1;  // pidfd; -1 on kernels without one, then the wait polls
     int hangUpFd_ = -1;   // eventfd written by HangUp
     std::mutex waitMutex_;

@@ -6,7 +6,7 @@
 // console without a user closes.
 #include <string>
 
-#include "core/atomic_file.h"
+#include "core/project_output.h"
 #include "core/paths.h"
 #include "core/prompts.h"
 #include "flow/run_command.h"
@@ -48,11 +48,14 @@ std::string CompileScript(const CProject& root) {
 
 int Compile(CProject& root) {
     const std::string path = root.c_dir + "compile_script";
-    if (WriteFileAtomically(path, CompileScript(root)) != WriteResult::kOk) {
-        ShowMessage("Can not create compile script");
+    OutputOptions options;
+    options.projectFolder = root.dir;
+    const OutputResult written = WriteOutputFile(path, CompileScript(root), options);
+    if (!written.Ok()) {
+        ShowMessage("Can not create compile script " + path + ": " + written.reason);
         return 0;
     }
-    if (RunCommand({"bash", path}, "bash " + path, 1) == 1) {
+    if (RunCommand(ToolCommand{{"bash", path}, "bash " + path, root.c_dir, "Compilation"}, 1) == 1) {
         return 1;
     }
     ShowMessage("Error with compilation");

@@ -44,8 +44,9 @@ int ExecuteOnBoard(CProject& root, SerialLink& link) {
         program.pop_back();
     }
     program += "srec";
-    RunCommand({"nios-run", program}, "nios-run " + program, 0);
-    return 1;
+    // A nios-run that cannot be started is a failed run, not a started one.
+    return RunCommand(ToolCommand{{"nios-run", program}, "nios-run " + program, {}, "Run on board"},
+                      0);
 }
 
 }  // namespace kestrova

@@ -20,9 +20,17 @@ namespace {
 // The child runs between fork and exec of a threaded process: only async-signal-safe calls.
 constexpr int kErrorFd = 3;
 
-[[noreturn]] void Fail(int errorFd) {
-    const int error = errno;
-    [[maybe_unused]] ssize_t ignored = ::write(errorFd, &error, sizeof error);
+using Failure = StartedTool::Failure;
+
+// What the child tells its parent before dying: what failed, and why.
+struct ChildError {
+    Failure failed;
+    int error;
+};
+
+[[noreturn]] void Fail(int errorFd, Failure failed) {
+    const ChildError report{failed, errno};
+    [[maybe_unused]] ssize_t ignored = ::write(errorFd, &report, sizeof report);
     ::_exit(127);
 }
 
@@ -39,15 +47,16 @@ void CloseFrom(int first) {
     }
 }
 
-[[noreturn]] void RunChild(const char* slaveName, int errorFd, char* const argv[]) {
+[[noreturn]] void RunChild(const char* slaveName, int errorFd, char* const argv[],
+                           const char* directory) {
     ::setsid();
     const int slave = ::open(slaveName, O_RDWR);
     if (slave < 0 || ::ioctl(slave, TIOCSCTTY, 0) != 0) {
-        Fail(errorFd);
+        Fail(errorFd, Failure::kTerminal);
     }
     for (int fd = 0; fd < 3; ++fd) {
         if (::dup2(slave, fd) < 0) {
-            Fail(errorFd);
+            Fail(errorFd, Failure::kTerminal);
         }
     }
     if (slave > 2) {
@@ -55,9 +64,12 @@ void CloseFrom(int first) {
     }
     // The error pipe sits at a known place so that one sweep closes everything else.
     if (errorFd != kErrorFd && ::dup3(errorFd, kErrorFd, O_CLOEXEC) < 0) {
-        Fail(errorFd);
+        Fail(errorFd, Failure::kTerminal);
     }
     CloseFrom(kErrorFd + 1);
+    if (directory != nullptr && ::chdir(directory) != 0) {
+        Fail(kErrorFd, Failure::kDirectory);
+    }
 
     // Ignored signals and the blocked mask would otherwise pass through exec.
     struct sigaction standard {};
@@ -70,7 +82,7 @@ void CloseFrom(int first) {
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
 
     ::execvp(argv[0], argv);
-    Fail(kErrorFd);
+    Fail(kErrorFd, Failure::kProgram);
 }
 
 int AtLeastThree(int fd) {
@@ -109,22 +121,24 @@ Terminal OpenTerminal() {
     return terminal;
 }
 
-// The errno the child sent before dying, or 0 when exec closed the pipe.
-int ReadChildError(int fd) {
-    int error = 0;
+// What the child sent before dying, or no failure when exec closed the pipe.
+ChildError ReadChildError(int fd) {
+    ChildError report{Failure::kNone, 0};
     ssize_t got;
     do {
-        got = ::read(fd, &error, sizeof error);
+        got = ::read(fd, &report, sizeof report);
     } while (got < 0 && errno == EINTR);
-    return got == static_cast<ssize_t>(sizeof error) ? error : 0;
+    return got == static_cast<ssize_t>(sizeof report) ? report : ChildError{Failure::kNone, 0};
 }
 
 }  // namespace
 
-StartedTool StartOnTerminal(const std::vector<std::string>& arguments) {
+StartedTool StartOnTerminal(const std::vector<std::string>& arguments,
+                            const std::string& workingDirectory) {
     StartedTool started;
     if (arguments.empty()) {
         started.error = ENOENT;
+        started.failed = Failure::kProgram;
         return started;
     }
     std::vector<char*> argv;
@@ -136,14 +150,17 @@ StartedTool StartOnTerminal(const std::vector<std::string>& arguments) {
     Terminal terminal = OpenTerminal();
     if (terminal.master < 0) {
         started.error = terminal.error;
+        started.failed = Failure::kTerminal;
         return started;
     }
     int errorPipe[2];
     if (::pipe2(errorPipe, O_CLOEXEC) != 0 || (errorPipe[1] = AtLeastThree(errorPipe[1])) < 0) {
         started.error = errno;
+        started.failed = Failure::kTerminal;
         ::close(terminal.master);
         return started;
     }
+    const char* directory = workingDirectory.empty() ? nullptr : workingDirectory.c_str();
 
     // No handler of ours may run in the child before it has reset them.
     sigset_t all, previous;
@@ -152,7 +169,7 @@ StartedTool StartOnTerminal(const std::vector<std::string>& arguments) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(errorPipe[0]);
-        RunChild(terminal.slaveName, errorPipe[1], argv.data());
+        RunChild(terminal.slaveName, errorPipe[1], argv.data(), directory);
     }
     const int forkError = errno;
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
@@ -162,11 +179,14 @@ StartedTool StartOnTerminal(const std::vector<std::string>& arguments) {
         ::close(errorPipe[0]);
         ::close(terminal.master);
         started.error = forkError;
+        started.failed = Failure::kProgram;
         return started;
     }
-    started.error = ReadChildError(errorPipe[0]);
+    const ChildError report = ReadChildError(errorPipe[0]);
+    started.error = report.error;
+    started.failed = report.failed;
     ::close(errorPipe[0]);
-    if (started.error != 0) {
+    if (started.failed != Failure::kNone) {
         while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
         ::close(terminal.master);

@@ -4,11 +4,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
+#include "core/format.h"
+#include "core/message_log.h"
 #include "core/prompts.h"
 #include "flow/command_console.h"
 #include "flow/command_session.h"
@@ -18,13 +21,20 @@ namespace kestrova {
 
 namespace {
 
+// The exit code of a command that could not be started, as a shell gives it.
+constexpr int kNotStarted = 127;
+
 // The busy marker is the only datum shared between a command's starter and its waiting thread.
-// The waiting thread's handle is kept to be joined, never detached while it may still report.
+// The waiting thread's handle is kept to be joined, never detached while it may still report;
+// the running session is kept so that the program can end the tool when it is ended itself.
 struct Runner {
     std::atomic<bool> busy{false};
     std::atomic<int> lastExitCode{0};
+    std::atomic<long long> timeLimit{0};
     std::mutex waiterMutex;
     std::thread waiter;
+    std::mutex sessionMutex;
+    std::weak_ptr<CommandSession> session;
 };
 
 // Never destroyed: a waiting thread that outlives main must not find the runner gone.
@@ -33,27 +43,59 @@ Runner& TheRunner() {
     return *runner;
 }
 
-void ReportStartFailure(int error, const std::string& text) {
-    ShowMessage("error number " + std::to_string(error) + " while running the command: " + text +
-                "\n");
+std::string FailureText(const StartedTool& started, const ToolCommand& command) {
+    const std::string why = std::strerror(started.error);
+    switch (started.failed) {
+        case StartedTool::Failure::kDirectory:
+            return "the folder " + command.workingDirectory + ": " + why;
+        case StartedTool::Failure::kTerminal:
+            return "no terminal for it: " + why;
+        default:
+            return command.arguments.empty() ? why : command.arguments.front() + ": " + why;
+    }
+}
+
+void ReportStartFailure(const StartedTool& started, const ToolCommand& command,
+                        const std::string& text) {
+    ShowMessage("error number " + std::to_string(started.error) +
+                " while running the command: " + text + "\n" + FailureText(started, command));
     ShowMessage(text);
+}
+
+void LogStepEnd(const std::string& step, const CommandSession& session, int exitCode) {
+    if (step.empty()) {
+        return;
+    }
+    if (exitCode == 0) {
+        LogBanner(step + " finished: it succeeded");
+    } else if (session.TimedOut()) {
+        LogBanner(Format("%s stopped after the time limit of %lld s (exit code %d)", step.c_str(),
+                         static_cast<long long>(session.TimeLimit().count()), exitCode));
+    } else {
+        LogBanner(Format("%s failed with exit code %d", step.c_str(), exitCode));
+    }
 }
 
 // The waiting steps after the tool has ended; the marker is cleared last, after every report.
 int Report(CommandConsole& console, std::shared_ptr<CommandSession> session,
-           const FailureCallback& onFailure, bool waitingMode) {
+           const FailureCallback& onFailure, bool waitingMode, const std::string& step) {
     const int exitCode = session->WaitForEnd();
     console.Ended(*session);
     const std::string text = session->Text();
+    LogStepEnd(step, *session, exitCode);
+    if (session->TimedOut()) {
+        ShowMessage(Format("%s ran beyond the time limit of %lld s and was stopped", text.c_str(),
+                           static_cast<long long>(session->TimeLimit().count())));
+    }
     session.reset();
     if (exitCode != 0) {
         if (onFailure) {
             onFailure(exitCode);
         } else {
-            ShowMessage("Command " + text + " aborted");
+            ShowMessage(Format("Command %s aborted (exit code %d)", text.c_str(), exitCode));
         }
     } else if (!waitingMode) {
-        ShowMessage(text + " is finished");
+        ShowMessage(text + " is finished: it succeeded");
     }
     TheRunner().lastExitCode.store(exitCode, std::memory_order_relaxed);
     TheRunner().busy.store(false, std::memory_order_release);
@@ -70,12 +112,12 @@ void JoinFinishedWaiter(Runner& runner) {
 }
 
 bool StartWaiter(Runner& runner, CommandConsole& console, std::shared_ptr<CommandSession> session,
-                 FailureCallback onFailure) {
+                 FailureCallback onFailure, std::string step) {
     std::lock_guard lock(runner.waiterMutex);
     try {
         runner.waiter = std::thread(
-            [&console, session, onFailure = std::move(onFailure)]() mutable {
-                Report(console, std::move(session), onFailure, false);
+            [&console, session, onFailure = std::move(onFailure), step = std::move(step)]() mutable {
+                Report(console, std::move(session), onFailure, false, step);
             });
         return true;
     } catch (const std::system_error&) {
@@ -95,38 +137,52 @@ std::string CommandText(const std::vector<std::string>& arguments) {
 }
 
 int RunCommand(const std::vector<std::string>& arguments, int wait, FailureCallback onFailure) {
-    return RunCommand(arguments, CommandText(arguments), wait, std::move(onFailure));
+    return RunCommand(ToolCommand{arguments, {}, {}, {}}, wait, std::move(onFailure));
 }
 
 int RunCommand(const std::vector<std::string>& arguments, const std::string& text, int wait,
                FailureCallback onFailure) {
+    return RunCommand(ToolCommand{arguments, text, {}, {}}, wait, std::move(onFailure));
+}
+
+int RunCommand(const ToolCommand& command, int wait, FailureCallback onFailure) {
     Runner& runner = TheRunner();
     if (runner.busy.exchange(true, std::memory_order_acq_rel)) {
         ShowMessage("A command is already running");
         return 0;
     }
     JoinFinishedWaiter(runner);
+    runner.lastExitCode.store(-1, std::memory_order_relaxed);
+    const std::string text = command.text.empty() ? CommandText(command.arguments) : command.text;
 
-    const StartedTool started = StartOnTerminal(arguments);
-    if (started.error != 0) {
-        ReportStartFailure(started.error, text);
+    const StartedTool started = StartOnTerminal(command.arguments, command.workingDirectory);
+    if (started.failed != StartedTool::Failure::kNone) {
+        ReportStartFailure(started, command, text);
+        runner.lastExitCode.store(kNotStarted, std::memory_order_relaxed);
         runner.busy.store(false, std::memory_order_release);
         return 0;
     }
-    auto session = std::make_shared<CommandSession>(text, started.pid, started.terminal);
+    auto session = std::make_shared<CommandSession>(
+        text, started.pid, started.terminal,
+        std::chrono::seconds(runner.timeLimit.load(std::memory_order_relaxed)));
+    {
+        std::lock_guard lock(runner.sessionMutex);
+        runner.session = session;
+    }
     CommandConsole& console = CurrentCommandConsole();
     console.Started(session);
 
     if (wait == 1) {
         console.HoldCaller(*session);
-        return Report(console, std::move(session), onFailure, true) == 0 ? 1 : 0;
+        return Report(console, std::move(session), onFailure, true, command.step) == 0 ? 1 : 0;
     }
-    if (!StartWaiter(runner, console, session, std::move(onFailure))) {
+    if (!StartWaiter(runner, console, session, std::move(onFailure), command.step)) {
         // Without a thread to report its end the tool must not run unseen.
         session->HangUp();
         session->WaitForEnd();
         console.Ended(*session);
-        ReportStartFailure(EAGAIN, text);
+        ReportStartFailure({-1, -1, EAGAIN, StartedTool::Failure::kProgram}, command, text);
+        runner.lastExitCode.store(kNotStarted, std::memory_order_relaxed);
         runner.busy.store(false, std::memory_order_release);
         return 0;
     }
@@ -148,6 +204,24 @@ void WaitForBackgroundCommand() {
         waiter = std::move(runner.waiter);
     }
     waiter.join();
+}
+
+void SetCommandTimeLimit(std::chrono::seconds limit) {
+    TheRunner().timeLimit.store(limit.count(), std::memory_order_relaxed);
+}
+
+void EndRunningCommand() {
+    Runner& runner = TheRunner();
+    std::shared_ptr<CommandSession> session;
+    {
+        std::lock_guard lock(runner.sessionMutex);
+        session = runner.session.lock();
+    }
+    if (session) {
+        session->HangUp();
+        session->WaitForEnd();
+    }
+    WaitForBackgroundCommand();
 }
 
 }  // namespace kestrova

@@ -13,15 +13,17 @@ class SerialLink;
 // Writes c_dir/compile_script and runs it with bash, waiting; 1 when every program compiled.
 int Compile(CProject& root);
 
-// Starts spectrum on the synthesis script in the background; 1 when it started.
+// Starts spectrum on the synthesis script in the background, in the VHDL folder; 1 when it
+// started. The log says when it started and, later, how it ended.
 int Synthesize(CProject& root);
 
-// Copies the netlists into the place-and-route project and starts quartus_cmd in the background;
-// 1 when every netlist was there and the tool started.
+// Copies the netlists into the place-and-route project and starts quartus_cmd in the background,
+// in the Quartus folder; 1 when every netlist was there and the tool started.
 int PlaceAndRoute(CProject& root);
 
 // Sends every slave processor's S-records over the link, depth first, then starts nios-run on the
-// main program in the background; 0 when a slave program could not be sent.
+// main program in the background; 0 when a slave program could not be sent or nios-run could not
+// be started.
 int ExecuteOnBoard(CProject& root, SerialLink& link);
 
 // Opens a file with the desktop's default application and waits for the opener to return; false

@@ -48,9 +48,12 @@ flow() {
   gcc -o "$work/$name.original" "$project/$example.c" &&
     "$work/$name.original" >"$work/$name.original.out"
   { echo start; cat "$work/$name.original.out"; } >"$work/$name.want"
-  # What the main program printed: the lines after nios-run's own, to the end (the runner's
-  # report goes to standard error).
-  tr -d '\r' <"$work/out" | sed -n '/running .*\.host$/,$p' | sed '1d' >"$work/$name.got"
+  # What the main program printed: the lines after nios-run's own, up to the log's banner of the
+  # step's end (the runner's report goes to standard error).
+  tr -d '\r' <"$work/out" |
+    awk 'found && /^[*]+$/ && length($0) == 60 { exit } found { print } /running .*[.]host$/ { found = 1 }' |
+    sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' >"$work/$name.got"
+  expect_in "$name: the run's end" "$work/out" "Run on board finished: it succeeded"
   if ! cmp -s "$work/$name.got" "$work/$name.want"; then
     fail "$name: the main program's output differs from the original's"
     diff "$work/$name.got" "$work/$name.want" | head

@@ -29,7 +29,7 @@ TEST_F(FlowTest, KeysTypedInTheConsoleReachTheTool) {
     console_.Type("abc\n");
     WaitForBackgroundCommand();
     EXPECT_NE(console_.Output().find("got:abc\r\n"), std::string::npos) << console_.Output();
-    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"sh -c read line; echo got:$line is finished"});
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"sh -c read line; echo got:$line is finished: it succeeded"});
 }
 
 // The terminal is the tool's controlling terminal and all it has: the descriptors of the process

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "flow_test_support.h"
@@ -38,7 +39,7 @@ TEST_P(RunCommandReports, ShowsWhatTheEndCalls) {
     EXPECT_EQ(PromptTexts(), c.prompts);
     EXPECT_EQ(Codes(), c.codes);
     EXPECT_FALSE(CommandRunning());
-    EXPECT_EQ(LogText(), "");  // the runner speaks through boxes only
+    EXPECT_EQ(LogText(), "");  // without a step, the runner speaks through boxes only
 }
 
 const char kMissing[] = "kestrova-no-such-tool";
@@ -48,35 +49,39 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReportCase{"WaitingSuccessSaysNothing", {"true"}, "", 1, false, 1, {}, {}},
         ReportCase{"WaitingFailureAborted", {"false"}, "", 1, false, 0,
-                   {"Command false aborted"}, {}},
+                   {"Command false aborted (exit code 1)"}, {}},
         ReportCase{"WaitingFailureCallsBackWithTheCode", {"sh", "-c", "exit 3"}, "", 1, true, 0,
                    {}, {3}},
         ReportCase{"BackgroundSuccessIsFinished", {"true"}, "", 0, false, 1,
-                   {"true is finished"}, {}},
+                   {"true is finished: it succeeded"}, {}},
         // Only 1 selects waiting mode.
         ReportCase{"AnyOtherWaitIsBackground", {"true"}, "", 2, false, 1,
-                   {"true is finished"}, {}},
+                   {"true is finished: it succeeded"}, {}},
         ReportCase{"BackgroundFailureAborted", {"sh", "-c", "exit 3"}, "", 0, false, 1,
-                   {"Command sh -c exit 3 aborted"}, {}},
+                   {"Command sh -c exit 3 aborted (exit code 3)"}, {}},
         ReportCase{"BackgroundFailureCallsBack", {"sh", "-c", "exit 255"}, "", 0, true, 1, {},
                    {255}},
         ReportCase{"BackgroundSuccessDoesNotCallBack", {"true"}, "", 0, true, 1,
-                   {"true is finished"}, {}},
+                   {"true is finished: it succeeded"}, {}},
         // 128 plus the signal, as a shell would say.
         ReportCase{"SignalIsANonZeroCode", {"sh", "-c", "kill -TERM $$"}, "", 1, true, 0, {},
                    {143}},
         ReportCase{"MessagesUseTheGivenText", {"sh", "-c", "exit 1"}, "bash compile_script", 1,
-                   false, 0, {"Command bash compile_script aborted"}, {}},
+                   false, 0, {"Command bash compile_script aborted (exit code 1)"}, {}},
         ReportCase{"MissingProgramWaiting", {kMissing}, "", 1, true, 0,
-                   {"error number 2 while running the command: kestrova-no-such-tool\n",
+                   {"error number 2 while running the command: kestrova-no-such-tool\n"
+                    "kestrova-no-such-tool: No such file or directory",
                     kMissing},
                    {}},
         ReportCase{"MissingProgramBackground", {kMissing, "a b"}, "", 0, false, 0,
-                   {"error number 2 while running the command: kestrova-no-such-tool a b\n",
+                   {"error number 2 while running the command: kestrova-no-such-tool a b\n"
+                    "kestrova-no-such-tool: No such file or directory",
                     "kestrova-no-such-tool a b"},
                    {}},
         ReportCase{"NotExecutable", {"/etc/passwd"}, "", 1, false, 0,
-                   {"error number 13 while running the command: /etc/passwd\n", "/etc/passwd"},
+                   {"error number 13 while running the command: /etc/passwd\n"
+                    "/etc/passwd: Permission denied",
+                    "/etc/passwd"},
                    {}},
         // No shell: the blank and the dollar reach the tool as they are.
         ReportCase{"ArgumentsAreNotReparsed", {"test", "$HOME x", "=", "$HOME x"}, "", 1, false,
@@ -145,7 +150,54 @@ TEST_F(FlowTest, ClosingTheConsoleReleasesAWaitingCaller) {
     });
     EXPECT_EQ(RunCommand({"sh", "-c", "echo ready; read x"}, "bash compile_script", 1), 0);
     user.join();
-    EXPECT_EQ(PromptTexts(), Strings{"Command bash compile_script aborted"});
+    EXPECT_EQ(PromptTexts(), Strings{"Command bash compile_script aborted (exit code 129)"});
+}
+
+// A tool runs where the step says, and nothing changes the program's own directory.
+TEST_F(FlowTest, TheToolRunsInItsWorkingDirectory) {
+    ScratchDirectory folder;
+    const std::string before = std::filesystem::current_path().string();
+    ASSERT_EQ(RunCommand(ToolCommand{{"sh", "-c", "pwd"}, {}, folder.Path(), {}}, 1), 1);
+    EXPECT_NE(console_.Output().find(folder.Path().substr(0, folder.Path().size() - 1)),
+              std::string::npos)
+        << console_.Output();
+    EXPECT_EQ(std::filesystem::current_path().string(), before);
+
+    EXPECT_EQ(RunCommand(ToolCommand{{"true"}, {}, folder.Path() + "none/", {}}, 1), 0);
+    EXPECT_EQ(PromptTexts().front(), "error number 2 while running the command: true\nthe folder " +
+                                         folder.Path() + "none/: No such file or directory");
+    EXPECT_EQ(LastExitCode(), 127);
+}
+
+// The end of a step goes to the log with its outcome; the last exit code is not the previous
+// command's while a command runs.
+TEST_F(FlowTest, TheLogSaysHowAStepEnded) {
+    ASSERT_EQ(RunCommand(ToolCommand{{"true"}, {}, {}, "Synthesis"}, 1), 1);
+    EXPECT_NE(LogText().find("\nSynthesis finished: it succeeded\n"), std::string::npos);
+    ASSERT_EQ(RunCommand(ToolCommand{{"sh", "-c", "read x; exit 2"}, {}, {}, "Synthesis"}, 0,
+                         Recorder()),
+              1);
+    EXPECT_EQ(LastExitCode(), -1);
+    console_.Type("go\n");
+    WaitForBackgroundCommand();
+    EXPECT_EQ(LastExitCode(), 2);
+    EXPECT_NE(LogText().find("\nSynthesis failed with exit code 2\n"), std::string::npos);
+}
+
+// A tool that never ends, and one that also ignores the hang-up, are ended at the time limit.
+TEST_F(FlowTest, ToolsBeyondTheTimeLimitAreEnded) {
+    SetCommandTimeLimit(seconds(1));
+    for (const char* tool : {"exec sleep 100", "trap '' HUP; sleep 100"}) {
+        SCOPED_TRACE(tool);
+        prompts_.Clear();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(RunCommand(ToolCommand{{"bash", "-c", tool}, "slow", {}, "Synthesis"}, 1), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, seconds(30));
+        EXPECT_EQ(PromptTexts().front(), "slow ran beyond the time limit of 1 s and was stopped");
+    }
+    SetCommandTimeLimit(seconds(0));
+    EXPECT_NE(LogText().find("Synthesis stopped after the time limit of 1 s"), std::string::npos);
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a tool was left behind";
 }
 
 int CountEntries(const char* directory) {

@@ -126,7 +126,28 @@ TEST_F(ToolStepsTest, CompileSucceedsWhenEveryBuildDoes) {
 
 TEST_F(ToolStepsTest, CompileScriptThatCannotBeWrittenIsReported) {
     EXPECT_EQ(Compile(*root_), 0);  // no c_dir
-    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Can not create compile script"});
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Can not create compile script " +
+                                                      root_->c_dir +
+                                                      "compile_script: No such file or directory"});
+}
+
+// A compile script that is a link to a file of the user's is replaced, not written through.
+TEST_F(ToolStepsTest, CompileScriptLinkedOutsideIsReplaced) {
+    root_->dir = dir_;
+    WorkedExample();
+    testing::ScratchDirectory outside;
+    const std::string theirs = outside.Write("build.sh", "the user's script");
+    std::filesystem::create_symlink(theirs, root_->c_dir + "compile_script");
+    Tool("nios-build", "true");
+    std::thread user([this] {
+        if (console_.WaitForOutput("Press a key", 30s)) {
+            console_.Type("\n");
+        }
+    });
+    EXPECT_EQ(Compile(*root_), 1);
+    user.join();
+    EXPECT_EQ(testing::ReadFile(theirs), "the user's script");
+    EXPECT_FALSE(std::filesystem::is_symlink(root_->c_dir + "compile_script"));
 }
 
 TEST_F(ToolStepsTest, FailedSynthesisOffersItsLog) {
@@ -135,14 +156,17 @@ TEST_F(ToolStepsTest, FailedSynthesisOffersItsLog) {
     const auto before = std::filesystem::current_path();
     EXPECT_EQ(Synthesize(*root_), 1);
     WaitForBackgroundCommand();
-    std::filesystem::current_path(before);
+    EXPECT_EQ(std::filesystem::current_path(), before);  // the tool's folder, not the program's
     EXPECT_EQ(PromptTexts(), std::vector<std::string>{
                                  "Synthesize aborted. Would you like to see the .log file?"});
     EXPECT_NE(console_.Output().find("synthesizing " + root_->vhdl_dir + "system_script.tcl in " +
                                      root_->vhdl_dir.substr(0, root_->vhdl_dir.size() - 1)),
               std::string::npos)
         << console_.Output();
-    EXPECT_NE(LogText().find("Synthesis finished"), std::string::npos);
+    // Started when it started, failed when it ended.
+    const std::string log = LogText();
+    EXPECT_LT(log.find("\nSynthesis started\n"), log.find("\nSynthesis failed with exit code 3\n"));
+    EXPECT_EQ(log.find("Synthesis finished"), std::string::npos);
 }
 
 TEST_F(ToolStepsTest, PlaceAndRouteCopiesEveryHardwareBlocksNetlist) {
@@ -165,7 +189,10 @@ TEST_F(ToolStepsTest, PlaceAndRouteCopiesEveryHardwareBlocksNetlist) {
     EXPECT_FALSE(std::filesystem::exists(root_->quartus_dir + "ctl.edf"));
     const std::string project = root_->quartus_dir + "reference_design_16";
     EXPECT_EQ(console_.Commands().back(), "quartus_cmd " + project + " -c " + project + ".csf");
-    EXPECT_EQ(PromptTexts().back(), console_.Commands().back() + " is finished");
+    EXPECT_EQ(PromptTexts().back(), console_.Commands().back() + " is finished: it succeeded");
+    EXPECT_NE(console_.Output().find(" in " + root_->quartus_dir.substr(0, root_->quartus_dir.size() - 1)),
+              std::string::npos);
+    EXPECT_NE(LogText().find("\nPlacement and Routing finished: it succeeded\n"), std::string::npos);
 }
 
 TEST_F(ToolStepsTest, PlaceAndRouteWhileAToolRunsIsRefused) {
@@ -261,6 +288,17 @@ TEST_F(ToolStepsTest, SlaveProgramsGoOutDepthFirstBeforeTheMainProgramRuns) {
     EXPECT_FALSE(link.IsOpen());
     EXPECT_EQ(console_.Commands(),
               std::vector<std::string>{"nios-run " + root_->c_dir + "src/prog.srec"});
+}
+
+// A run whose nios-run cannot start has not run: it once ended "successfully".
+TEST_F(ToolStepsTest, NiosRunThatCannotStartFailsTheRun) {
+    ::setenv("PATH", tools_.Path().c_str(), 1);  // no nios-run anywhere
+    SerialLink link;
+    EXPECT_EQ(ExecuteOnBoard(*root_, link), 0);
+    EXPECT_EQ(LastExitCode(), 127);
+    EXPECT_EQ(PromptTexts().front(), "error number 2 while running the command: nios-run " +
+                                         root_->c_dir + "src/prog.srec\n"
+                                         "nios-run: No such file or directory");
 }
 
 TEST_F(ToolStepsTest, MissingSlaveProgramStopsTheRunBeforeNiosRun) {

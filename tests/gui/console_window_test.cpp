@@ -144,9 +144,10 @@ class ConsoleWindowTest : public QObject {
         const std::string text = CommandText(command);
         std::vector<std::string> reports;
         if (!succeeds) {
-            reports = {"Command " + text + " aborted"};
+            reports = {"Command " + text + " aborted (exit code " +
+                       std::to_string(LastExitCode()) + ")"};
         } else if (wait != 1) {
-            reports = {text + " is finished"};
+            reports = {text + " is finished: it succeeded"};
         }
         QCOMPARE(Texts(prompts_), reports);
         if (close) {
@@ -169,7 +170,7 @@ class ConsoleWindowTest : public QObject {
         SetCommandConsole(&console_);
         QVERIFY(!CommandRunning());
         QVERIFY(LastExitCode() != 0);
-        QCOMPARE(Texts(prompts_), std::vector<std::string>{"Command sleep 30 aborted"});
+        QCOMPARE(Texts(prompts_), std::vector<std::string>{"Command sleep 30 aborted (exit code 129)"});
     }
 
   private:
