@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "batch/command.h"
+#include "batch/signals.h"
 
 namespace {
 
@@ -39,14 +40,15 @@ void PrintUsage() {
     }
     std::fputs(
         "\nKESTROVA_DIR must name the Kestrova installation. Messages go to standard error, the\n"
-        "log to standard output. Exit codes: 0 success, 1 installation missing, 2 wrong command\n"
-        "line, 3 file not opened, 4 the command failed.\n",
+        "log to standard output (its errors and warnings to standard error too). Exit codes: 0\n"
+        "success, 1 installation missing, 2 wrong command line, 3 file not opened, 4 the command\n"
+        "failed. Ended by a signal (Ctrl-C), it ends the tool it runs first.\n",
         stdout);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
     Arguments arguments(std::vector<std::string>(argv + 1, argv + argc));
     if (arguments.TakeFlag("--help") || arguments.TakeFlag("-h")) {
         PrintUsage();
@@ -58,4 +60,9 @@ int main(int argc, char** argv) {
         }
     }
     return RunDocumentCommand(arguments);
+}
+
+int main(int argc, char** argv) {
+    kestrova::batch::EndToolsWithTheProgram();
+    return kestrova::batch::ExitCode(Run(argc, argv));
 }

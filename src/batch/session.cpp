@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "batch/batch_log.h"
 #include "batch/command.h"
 #include "core/core.h"
 #include "document/document.h"
@@ -7,7 +8,7 @@
 namespace kestrova::batch {
 
 int StartSession() {
-    static StdoutLogSink logSink;
+    static BatchLogSink logSink;
     Log.SetSink(&logSink);
     Log.Open();
     return CheckInstallation() ? kExitOk : kExitNoInstallation;

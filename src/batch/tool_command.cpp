@@ -1,6 +1,9 @@
 // The tool commands of the Tools menu from the command line, in the order a user goes through
 // them. Each step takes the menu command's common steps first. A tool that runs in the background
 // is waited for before the next step, and the first step that fails ends the run.
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <functional>
 
 #include "batch/command.h"
@@ -13,15 +16,27 @@ namespace kestrova::batch {
 
 const char* const kToolUsage =
     "kestrova-batch [--vhdl] [--c] [--compile] [--synthesize] [--route] [--run [--port DEVICE]]\n"
-    "               PROJECT.kpr|FILE.c\n"
+    "               [--timeout SECONDS] PROJECT.kpr|FILE.c\n"
     "    Runs the Tools menu's commands on the project in this order: Generate VHDL, Generate\n"
     "    C, Compile C, Synthesize, Place and Route, Run. Each takes over the shared-memory choice\n"
     "    and prepares the project's directories first, as the menu commands do. Tools show their\n"
     "    output here and read this program's standard input; background tools are waited for.\n"
     "    --port names the serial port for Run: COM1 (/dev/ttyS0), COM2, ... or a device path.\n"
-    "    Exit code 4 at the first step that fails.\n";
+    "    --timeout SECONDS ends a tool that runs longer (also KESTROVA_TOOL_TIMEOUT); the step\n"
+    "    then fails. Exit code 4 at the first step that fails.\n"
+    "    Example: kestrova-batch --vhdl --c --compile --timeout 600 demo.kpr\n";
 
 namespace {
+
+std::optional<long> PositiveNumber(const std::string& text) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || value <= 0) {
+        return std::nullopt;
+    }
+    return value;
+}
 
 struct ToolStep {
     const char* flag;
@@ -49,6 +64,17 @@ int RunToolCommand(Arguments& arguments) {
     }
     if (const std::optional<std::string> port = arguments.TakeValue("--port")) {
         link.Settings().comNumber = *port;
+    }
+    std::optional<std::string> timeout = arguments.TakeValue("--timeout");
+    if (const char* setting = std::getenv("KESTROVA_TOOL_TIMEOUT"); !timeout && setting != nullptr) {
+        timeout = setting;
+    }
+    if (timeout) {
+        const std::optional<long> seconds = PositiveNumber(*timeout);
+        if (!seconds) {
+            return UsageError("--timeout wants a number of seconds, not \"" + *timeout + "\"");
+        }
+        SetCommandTimeLimit(std::chrono::seconds(*seconds));
     }
     CKestrova2Doc document;
     if (const int code = OpenCommandFile(arguments, document); code != kExitOk) {

@@ -35,6 +35,17 @@ cmp -s "$work/a.kpr" "$work/b.kpr" || { fail "save: the saved file differs"; dif
 printf '(project (version 1.0)\n(dir x)' >"$work/syntax.kpr"
 check syntax-error 3 "$batch" --print "$work/syntax.kpr"
 expect_in syntax-error "$work/out" "ERROR:  in file syntax.kpr at line 2: right parenthesis missing"
+expect_in syntax-error "$work/err" "ERROR:  in file syntax.kpr at line 2: right parenthesis missing"
+
+# A save from a C file would write its project file: one that is there is someone's partition.
+mkdir -p "$work/part"
+printf 'void f(int *p) { }\n' >"$work/part/part.c"
+printf 'hand-made\n' >"$work/part/part.kpr"
+check save-over-partition 4 "$batch" --save "$work/part/part.c" "$work/part/part.c"
+expect_in save-over-partition "$work/err" "$work/part/part.kpr holds a project that this document was not read from. Replace it? [answered No]"
+expect_same save-over-partition "$work/part/part.kpr" "hand-made"
+check save-named 0 "$batch" --save "$work/part/part.kpr" "$work/part/part.c"
+expect_in save-named "$work/part/part.kpr" "(fname f)"
 
 sed -e '/(c_file /d' "$work/a.kpr" >"$work/key.kpr"
 check missing-key 3 "$batch" "$work/key.kpr"
@@ -71,5 +82,43 @@ sed -e 's|(c_file [^)]*)|(c_file "C:\\work\\prog.c")|' -e 's|(dir "[^"]*")|(dir 
   "$work/a.kpr" >"$work/windows.kpr"
 check windows-paths 0 "$batch" --print "$work/windows.kpr"
 expect_in windows-paths "$work/out" 'C:\work\prog.c'
+
+# Tools that never end, or cannot start: the batch neither hangs nor says it succeeded, and leaves
+# no tool behind when it ends, however it ends.
+mkdir -p "$work/tools"
+cat >"$work/tools/spectrum" <<'TOOL'
+#!/bin/bash
+trap '' HUP
+echo $$ >"$TOOL_PID"
+exec sleep 1000
+TOOL
+chmod +x "$work/tools/spectrum"
+export TOOL_PID="$work/tool.pid"
+tool_gone() {  # tool_gone NAME: the stubborn tool has ended within a few seconds
+  local i
+  for i in $(seq 50); do
+    kill -0 "$(cat "$TOOL_PID")" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  fail "$1: the tool outlived kestrova-batch"
+  kill -9 "$(cat "$TOOL_PID")"
+}
+rm -f "$TOOL_PID"
+PATH="$work/tools:$PATH" check time-limit 4 "$batch" --synthesize --timeout 1 "$work/a.kpr"
+expect_in time-limit "$work/err" "ran beyond the time limit of 1 s and was stopped"
+tool_gone time-limit
+check bad-time-limit 2 "$batch" --synthesize --timeout soon "$work/a.kpr"
+for signal in INT TERM HUP; do
+  rm -f "$TOOL_PID"
+  PATH="$work/tools:$PATH" "$batch" --synthesize "$work/a.kpr" >/dev/null 2>&1 &
+  batch_pid=$!
+  for i in $(seq 100); do [ -s "$TOOL_PID" ] && break; sleep 0.05; done
+  kill -$signal $batch_pid
+  wait $batch_pid
+  [ $? -gt 128 ] || fail "signal $signal: kestrova-batch did not end by it"
+  tool_gone "signal $signal"
+done
+PATH="$work/tools" check run-without-nios-run 4 "$batch" --run "$work/part/part.c"
+expect_in run-without-nios-run "$work/err" "nios-run: No such file or directory"
 
 finish command-line
