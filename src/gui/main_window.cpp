@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
+#include <thread>
 
 #include "document/document.h"
 #include "flow/flow.h"
@@ -414,7 +416,7 @@ bool MainWindow::OpenDocumentFile(const QString& path) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (SaveModified()) {
+    if (!busy_ && SaveModified()) {
         event->accept();
     } else {
         event->ignore();
@@ -461,8 +463,35 @@ void MainWindow::OnGenerateC() { RunTool(GenerateC); }
 void MainWindow::OnCompileC() { RunTool(Compile); }
 void MainWindow::OnSynthesize() { RunTool(Synthesize); }
 void MainWindow::OnPlaceAndRoute() { RunTool(PlaceAndRoute); }
+// Sending waits on the board, for as long as the link's stall limit at worst: the window must not
+// freeze meanwhile.
 void MainWindow::OnExecute() {
-    RunTool([this](CProject& root) { return ExecuteOnBoard(root, link_); });
+    RunTool([this](CProject& root) {
+        RunBesideTheWindow(tr("Sending the slave programs to the board..."),
+                           [this, &root] { ExecuteOnBoard(root, link_); });
+        return 1;
+    });
+}
+
+void MainWindow::RunBesideTheWindow(const QString& status, const std::function<void()>& work) {
+    QList<QWidget*> held = {centralWidget(), menuBar(), toolBar_};
+    for (QWidget* widget : held) {
+        widget->setEnabled(false);
+    }
+    statusBar()->showMessage(status);
+    busy_ = true;
+    QEventLoop loop;
+    std::thread worker([&work, &loop] {
+        work();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    busy_ = false;
+    statusBar()->clearMessage();
+    for (QWidget* widget : held) {
+        widget->setEnabled(true);
+    }
 }
 
 void MainWindow::OnConnect() { link_.OpenPort(); }

@@ -99,6 +99,9 @@ class MainWindow : public QMainWindow {
     void OnNextPane();
     void OnPreviousPane();
     void RunTool(const std::function<int(CProject&)>& action);
+    // Runs the work on a thread of its own while the window goes on painting; everything that
+    // could change the model or start a tool is disabled meanwhile.
+    void RunBesideTheWindow(const QString& status, const std::function<void()>& work);
     void PrintOn(QPrinter* printer);
 
     CKestrova2Doc& document_;
@@ -115,6 +118,7 @@ class MainWindow : public QMainWindow {
     SaveAsQuestion askSaveAs_;
     ReplaceQuestion askReplace_;
     std::function<void()> comSettings_;
+    bool busy_ = false;  // work runs beside the window
 };
 
 }  // namespace kestrova

@@ -22,7 +22,7 @@ int ReadKernelLine(int fd, KernelLine& line) {
 int WriteKernelLine(int fd, const KernelLine& line) {
     termios2 settings;
     std::memcpy(&settings, line.bytes, sizeof settings);
-    return ::ioctl(fd, TCSETSW2, &settings) == 0 ? 0 : errno;
+    return ::ioctl(fd, TCSETS2, &settings) == 0 ? 0 : errno;
 }
 
 int SetArbitraryRate(int fd, unsigned rate) {

@@ -12,7 +12,7 @@ struct KernelLine {
 
 // Each returns 0 or the error number.
 int ReadKernelLine(int fd, KernelLine& line);
-// Waits for pending output first, so that bytes already queued go out at the old rate.
+// At once: the caller has let pending output go out first, or has given up on it.
 int WriteKernelLine(int fd, const KernelLine& line);
 // Sets both directions to rate, leaving every other setting as the device has it.
 int SetArbitraryRate(int fd, unsigned rate);

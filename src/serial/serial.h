@@ -6,6 +6,7 @@
 // error box; the caller sees only the 0. Used from one thread; no locks.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -65,9 +66,16 @@ class SerialLink {
     // How many times SendBuffer has closed and opened the device again, over the link's life.
     long ReopenCount() const { return reopenCount_; }
 
+    // A board that does not take the bytes must not hold the program: when sending makes no
+    // progress for this long, the send fails with a report that names the device.
+    static constexpr std::chrono::milliseconds kStallLimit{10'000};
+    void SetStallLimit(std::chrono::milliseconds limit) { stallLimit_ = limit; }
+
   private:
-    bool TransmitByte(unsigned char byte);
-    void DrainOutput();
+    enum class Sent { kOk, kFailed, kStalled };
+    Sent TransmitByte(unsigned char byte);
+    Sent DrainOutput();
+    void ReportStall();
 
     SerialSettings defaults_;
     SerialSettings settings_;
@@ -77,6 +85,7 @@ class SerialLink {
     struct SavedLine;
     std::unique_ptr<SavedLine> saved_;
     long reopenCount_ = 0;
+    std::chrono::milliseconds stallLimit_ = kStallLimit;
 };
 
 }  // namespace kestrova

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -63,23 +64,27 @@ int SerialLink::OpenPort() {
         return 1;
     }
     const std::string path = SerialDevicePath(settings_.comNumber);
+    if (path.empty()) {
+        Report("Impossible to open COM: \"" + settings_.comNumber +
+               "\" names no port (COM1, COM2, ... or a device path)");
+        return 0;
+    }
     // Without O_NONBLOCK a port whose carrier line is down would hold the open forever.
-    const int fd =
-        path.empty() ? -1 : ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    bool exclusive = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    std::string why = fd < 0 ? SystemError(errno) : std::string();
     // TIOCEXCL keeps out plain openers but not root; the lock keeps out other careful programs.
     // A file that is no terminal gets as far as reading its settings, which says why it failed.
-    if (exclusive && ::ioctl(fd, TIOCEXCL) != 0 && errno != ENOTTY) {
-        exclusive = false;
+    if (fd >= 0 && (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+                    (::ioctl(fd, TIOCEXCL) != 0 && errno != ENOTTY))) {
+        why = "another program has it open";
     }
-    if (!exclusive) {
+    if (!why.empty()) {
         if (fd >= 0) {
             ::close(fd);
         }
-        Report("Impossible to open COM");
+        Report("Impossible to open COM " + path + ": " + why);
         return 0;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     fd_ = fd;
     open_ = true;
     auto saved = std::make_unique<SavedLine>();
@@ -140,38 +145,83 @@ int SerialLink::ClosePort() {
     return 1;
 }
 
-bool SerialLink::TransmitByte(unsigned char byte) {
+// The device stays non-blocking: a write that cannot go on waits in poll, with the stall limit.
+SerialLink::Sent SerialLink::TransmitByte(unsigned char byte) {
     for (;;) {
         const ssize_t written = ::write(fd_, &byte, 1);
         if (written == 1) {
-            return true;
+            return Sent::kOk;
         }
-        if (written < 0 && errno != EINTR) {
-            return false;
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written >= 0 || errno != EAGAIN) {
+            return Sent::kFailed;
+        }
+        pollfd wait{fd_, POLLOUT, 0};
+        const int ready = ::poll(&wait, 1, static_cast<int>(stallLimit_.count()));
+        if (ready == 0) {
+            return Sent::kStalled;
+        }
+        if (ready < 0 && errno != EINTR) {
+            return Sent::kFailed;
         }
     }
 }
 
-void SerialLink::DrainOutput() {
-    while (::tcdrain(fd_) != 0 && errno == EINTR) {
+// Waits until the device has sent what it holds, as long as it makes progress: a line held by
+// flow control must not hold the program.
+SerialLink::Sent SerialLink::DrainOutput() {
+    using Clock = std::chrono::steady_clock;
+    int left = 0;
+    if (::ioctl(fd_, TIOCOUTQ, &left) != 0) {
+        while (::tcdrain(fd_) != 0 && errno == EINTR) {
+        }
+        return Sent::kOk;
     }
+    Clock::time_point progressAt = Clock::now();
+    while (left > 0) {
+        ::poll(nullptr, 0, 5);
+        int now = 0;
+        if (::ioctl(fd_, TIOCOUTQ, &now) != 0) {
+            return Sent::kOk;
+        }
+        if (now < left) {
+            progressAt = Clock::now();
+        } else if (Clock::now() - progressAt >= stallLimit_) {
+            return Sent::kStalled;
+        }
+        left = now;
+    }
+    return Sent::kOk;
+}
+
+void SerialLink::ReportStall() {
+    Report(Format("No progress sending to %s for %g s: the board does not take the bytes",
+                  SerialDevicePath(settings_.comNumber).c_str(),
+                  static_cast<double>(stallLimit_.count()) / 1000));
+    // What is still queued goes, so that closing the device does not wait for it in turn.
+    ::tcflush(fd_, TCOFLUSH);
 }
 
 int SerialLink::SendBuffer(const unsigned char* bytes, std::size_t length) {
     if (!open_ && !OpenPort()) {
         return 0;
     }
-    int ok = 1;
+    Sent sent = Sent::kOk;
     int counter = 0;
-    for (std::size_t i = 0; i < length && ok; ++i) {
-        if (!TransmitByte(bytes[i])) {
-            ok = 0;
-        }
+    for (std::size_t i = 0; i < length && sent == Sent::kOk; ++i) {
+        sent = TransmitByte(bytes[i]);
         // Long programs go out in pieces of 4001 bytes with a fresh opening between them; the
         // board side has always been fed that way.
         if (counter == 4000) {
             counter = 0;
-            DrainOutput();
+            if (sent == Sent::kOk) {
+                sent = DrainOutput();
+            }
+            if (sent == Sent::kStalled) {
+                break;
+            }
             ClosePort();
             if (!OpenPort()) {
                 return 0;
@@ -181,11 +231,16 @@ int SerialLink::SendBuffer(const unsigned char* bytes, std::size_t length) {
             ++counter;
         }
     }
-    if (!ok) {
+    if (sent == Sent::kOk) {
+        sent = DrainOutput();
+    }
+    if (sent == Sent::kStalled) {
+        ReportStall();
+    }
+    if (sent != Sent::kOk) {
         Report("Buffer not sent successfully");
     }
-    DrainOutput();
-    return ok;
+    return sent == Sent::kOk ? 1 : 0;
 }
 
 int SerialLink::SendFile(const std::string& path) {

@@ -2,7 +2,12 @@
 // tool commands without a project, the modified marker with the "Save changes?" question, and
 // Reload, and the questions before a save or a reload would lose someone's work. Prompts are
 // recorded; no modal box is ever shown.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QAction>
+#include <QDir>
+#include <QTimer>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -70,6 +75,7 @@ class MainWindowTest : public QObject {
     void saveFromSourceAsksBeforeReplacing_data();
     void saveFromSourceAsksBeforeReplacing();
     void recentFilesAreKept();
+    void windowPaintsWhileABoardDoesNotRead();
 
   private:
     QString CopyDemo();
@@ -443,6 +449,33 @@ void MainWindowTest::recentFilesAreKept() {
     MainWindow other(*document_, *link_, pane);
     QCOMPARE(other.RecentFiles().value(0), path);
     document_->onRecentFile = nullptr;
+}
+
+// A board that takes no bytes: the window goes on with its events while the link waits for it,
+// and the send ends at the link's stall limit with a report.
+void MainWindowTest::windowPaintsWhileABoardDoesNotRead() {
+    QVERIFY(window_->OpenDocumentFile(CopyDemo()));
+    const int board = posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(board >= 0 && grantpt(board) == 0 && unlockpt(board) == 0);
+    link_->Settings().comNumber = ptsname(board);
+    link_->SetStallLimit(std::chrono::milliseconds(500));
+    QDir(scratch_->path()).mkpath(QStringLiteral("c_dir/ctl/src"));
+    QFile program(scratch_->filePath("c_dir/ctl/src/ctl.srec"));
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.write(QByteArray(1 << 20, 'S'));
+    program.close();
+    int ticks = 0;
+    QTimer clock;
+    connect(&clock, &QTimer::timeout, this, [&] { ++ticks; });
+    clock.start(20);
+    window_->Action(command::kRun)->trigger();
+    clock.stop();
+    ::close(board);
+    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));  // events went on meanwhile
+    const std::vector<std::string> prompts = prompts_.Texts();
+    QVERIFY(!prompts.empty());
+    QVERIFY2(prompts.front().rfind("No progress sending to ", 0) == 0, prompts.front().c_str());
+    QVERIFY(window_->menuBar()->isEnabled());
 }
 
 // Qt needs a private runtime directory, and the settings go to a scratch place, before the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -354,25 +355,30 @@ TEST_P(OpenFailureTest, LeavesTheLinkClosed) {
     SerialLink link;
     link.Settings().comNumber = GetParam().device(scratch);
 
+    std::string report = GetParam().report;
+    if (const size_t at = report.find("%s"); at != std::string::npos) {
+        report.replace(at, 2, link.Settings().comNumber);
+    }
     EXPECT_EQ(link.OpenPort(), 0);
     EXPECT_FALSE(link.IsOpen());
-    EXPECT_EQ(PromptTexts(), std::vector<std::string>{GetParam().report});
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{report});
     EXPECT_EQ(prompts_.Entries().at(0).kind, RecordingPrompts::Entry::kError);
-    EXPECT_EQ(LogText(), GetParam().report);
+    EXPECT_EQ(LogText(), report);
     // A later send tries again and fails the same way.
     prompts_.Clear();
     const unsigned char byte = 'x';
     EXPECT_EQ(link.SendBuffer(&byte, 1), 0);
-    EXPECT_EQ(PromptTexts(), std::vector<std::string>{GetParam().report});
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{report});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Devices, OpenFailureTest,
     ::testing::Values(
         OpenFailureCase{"missing_device", [](const auto& s) { return s.File("ttyNone"); },
-                        "Impossible to open COM"},
+                        "Impossible to open COM %s: No such file or directory"},
         OpenFailureCase{"unknown_name", [](const auto&) { return std::string("com1"); },
-                        "Impossible to open COM"},
+                        "Impossible to open COM: \"com1\" names no port (COM1, COM2, ... or a "
+                        "device path)"},
         OpenFailureCase{"not_a_terminal", [](const auto& s) { return s.Write("plain", "text"); },
                         "error in getting com settings: 25"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -383,7 +389,8 @@ TEST_F(SerialLinkTest, NobodyElseOpensTheDeviceMeanwhile) {
     ASSERT_EQ(link_.OpenPort(), 1);
 
     EXPECT_EQ(other.OpenPort(), 0);
-    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Impossible to open COM"});
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Impossible to open COM " + pty_.SlavePath() +
+                                                      ": another program has it open"});
     EXPECT_TRUE(link_.IsOpen());
     link_.ClosePort();
     prompts_.Clear();
@@ -444,6 +451,22 @@ TEST_F(SerialLinkTest, FailedTransmissionStopsAndReportsOnce) {
     EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Buffer not sent successfully"});
     EXPECT_EQ(LogText(), "Buffer not sent successfully");
     EXPECT_TRUE(link_.IsOpen());
+}
+
+// A board that does not read: the line's buffer fills and sending stops at the stall limit, with
+// a report that names the device, instead of waiting for ever.
+TEST_F(SerialLinkTest, BoardThatDoesNotReadStopsTheSendingAtTheStallLimit) {
+    link_.SetStallLimit(std::chrono::milliseconds(200));
+    const std::string bytes = Pattern(1 << 20);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(link_.SendBuffer(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()),
+              0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    const std::vector<std::string> reports = {
+        "No progress sending to " + pty_.SlavePath() + " for 0.2 s: the board does not take the bytes",
+        "Buffer not sent successfully"};
+    EXPECT_EQ(PromptTexts(), reports);
+    EXPECT_EQ(link_.ClosePort(), 1);  // at once: what was queued is gone
 }
 
 TEST_F(SerialLinkTest, FileNotSentNamesTheFileAfterTheBuffersReport) {
