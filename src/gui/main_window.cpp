@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <thread>
 
+#include "core/message_log.h"
 #include "document/document.h"
 #include "flow/flow.h"
 #include "generate/generate.h"
@@ -410,6 +411,9 @@ bool MainWindow::OpenDocumentFile(const QString& path) {
     }
     view_->ForgetGesture();
     const bool opened = document_.OpenFile(path.toStdString()) == 1;
+    if (opened) {
+        kestrova::Log.WriteText("Opened " + document_.PathName() + "\n");
+    }
     UpdateTitle();
     view_->InitialUpdate();
     return opened;
