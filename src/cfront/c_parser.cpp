@@ -195,14 +195,23 @@ void CParser::QuotedInclude(std::string_view name) const {
     if (!includeFolder_) {
         return;
     }
-    const std::string path = *includeFolder_ + std::string(name);
-    if (!headers_.read.insert(path).second) {
+    std::string path;
+    const IncludedFiles::Verdict verdict = headers_.Enter(name, *includeFolder_, path);
+    if (verdict == IncludedFiles::Verdict::kAlreadyRead) {
         return;
     }
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        Log.Write("%s: header not found beside the C file; the types it defines are unknown\n",
-                  path.c_str());
+    if (verdict != IncludedFiles::Verdict::kRead || !ReadWholeFile(path, bytes)) {
+        const std::string why = IncludedFiles::Why(verdict, name, path);
+        if (verdict == IncludedFiles::Verdict::kRead) {
+            headers_.Leave();
+        }
+        if (!why.empty()) {
+            Log.WriteText(why);
+        } else {
+            Log.Write("%s: header not found beside the C file; the types it defines are unknown\n",
+                      path.c_str());
+        }
         return;
     }
     CProgram declarations;
@@ -214,6 +223,7 @@ void CParser::QuotedInclude(std::string_view name) const {
         result = lexer.SetInput(bytes) ? parser.Parse() : 1;
     } catch (const std::bad_alloc&) {
     }
+    headers_.Leave();
     const bool source = ExtensionOf(path) == "c";
     if (result != 0) {
         const std::string why = !parser.Message().empty() ? parser.Message() : lexer.Message();

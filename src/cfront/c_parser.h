@@ -13,6 +13,7 @@
 
 #include "cfront/c_lexer.h"
 #include "cfront/c_model.h"
+#include "cfront/included_files.h"
 
 namespace kestrova {
 
@@ -24,11 +25,8 @@ struct SourceSpan {
     int last_column = 0;
 };
 
-// The headers of one parse: quoted includes are looked up beside the file that includes them, and
-// each is read once.
-struct HeaderSet {
-    std::set<std::string> read;
-};
+// The headers of one parse: quoted includes are looked up beside the file that includes them.
+using HeaderSet = IncludedFiles;
 
 class CParser : public TypeNameQuery {
 public:

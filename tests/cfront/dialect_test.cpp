@@ -196,6 +196,39 @@ TEST_F(Headers, IncludedSourcesBringTheirFunctions) {
     EXPECT_EQ(script, "#include \"lib/helper.c\"\r\nvoid top(int *p) { scale(p); bump(p); }\r\n");
 }
 
+// Headers that include each other under other names, as gcc reads them: each file once. The parse
+// and the list of headers to copy once overflowed the stack on "./a.h", "././a.h", ...
+TEST_F(Headers, HeadersThatIncludeEachOtherAreReadOnce) {
+    scratch_.Write("a.h", "#ifndef A_H\n#define A_H\n#include \"./b.h\"\ntypedef int a_t;\n#endif\n");
+    scratch_.Write("b.h", "#ifndef B_H\n#define B_H\n#include \"./a.h\"\ntypedef int b_t;\n#endif\n");
+    const std::string path = scratch_.Write("prog.c", "#include \"a.h\"\nvoid f(a_t x, b_t y) {}\n");
+    CProgram program;
+    EXPECT_EQ(ParseFile(program, path), 0);
+    EXPECT_EQ(LastParameters(program), (Strings{"x:a_t", "y:b_t"}));
+    EXPECT_EQ(QuotedHeaders(path), (Strings{scratch_.File("a.h"), scratch_.File("./b.h")}));
+}
+
+// A NUL byte ends a name for the file system, so "a.h\0x" would name a.h; a chain of headers
+// deeper than compilers go ends with a message rather than the stack.
+TEST_F(Headers, NamesWithANulAndDeepChainsAreRefused) {
+    scratch_.Write("a.h", "typedef int a_t;\n");
+    std::string withNul = "#include \"a.h";
+    withNul += '\0';
+    withNul += "x\"\nvoid f(void) {}\n";
+    ParsedFile(withNul);
+    EXPECT_EQ(LogText(), "#include \"a.h...\": a name holding a NUL byte names no file; not read\n");
+
+    log_.Clear();
+    for (int i = 0; i < 250; ++i) {
+        scratch_.Write("h" + std::to_string(i) + ".h", "#include \"h" + std::to_string(i + 1) + ".h\"\n");
+    }
+    const std::string path = scratch_.Write("deep.c", "#include \"h0.h\"\nvoid f(void) {}\n");
+    CProgram program;
+    EXPECT_EQ(ParseFile(program, path), 0);
+    EXPECT_EQ(LogText(), scratch_.File("h200.h") + ": not read, includes nested more than 200 deep\n");
+    EXPECT_EQ(QuotedHeaders(path).size(), 200u);
+}
+
 TEST_F(Headers, SourcesWithoutAFileReadNoHeaders) {
     CProgram program;
     EXPECT_EQ(ParseText(program, "#include \"types.h\"\nvoid f(void) {}\n"), 0);
