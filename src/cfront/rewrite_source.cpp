@@ -38,7 +38,12 @@ public:
     std::string Run() {
         // A byte order mark must stay the file's first bytes for the compiler to take it as one.
         const bool mark = HasByteOrderMark(bytes_);
-        out_ = std::string(mark ? kByteOrderMark : "") + "#include \"kestrova.h\"\r\n\r\n";
+        // What Kestrova adds has the line ends of the file it goes into, LF unless the file's
+        // own lines end with CR LF.
+        const size_t lineEnd = bytes_.find('\n');
+        nl_ = lineEnd != std::string::npos && lineEnd > 0 && bytes_[lineEnd - 1] == '\r' ? "\r\n"
+                                                                                     : "\n";
+        out_ = std::string(mark ? kByteOrderMark : "") + "#include \"kestrova.h\"" + nl_ + nl_;
         const size_t last = bytes_.size();
         size_t n = mark ? kByteOrderMark.size() + 1 : 1;
         while (n <= last) {
@@ -85,7 +90,7 @@ private:
         const size_t end = static_cast<size_t>(call.end_position);
         out_ += "hcall_" + call.callee;
         out_.append(bytes_, n - 1 + call.callee.size(), end - (n - 1 + call.callee.size()));
-        out_ += "\r\n\thwait();";
+        out_ += nl_ + "\thwait();";
         if (opened_.count(&call) != 0) {
             out_ += " }";
         }
@@ -126,11 +131,11 @@ private:
             parameters += std::string(i > 0 ? ", " : "") + kParameters[i];
             arguments += std::string(i > 0 ? ", " : "") + kArguments[i];
         }
-        out_ += "\r\nint main(" + parameters + ")\r\n{\r\n";
+        out_ += nl_ + "int main(" + parameters + ")" + nl_ + "{" + nl_;
         if (isRoot_) {
-            out_ += "\tprintf(\"start\\n\");\r\n";
+            out_ += "\tprintf(\"start\\n\");" + nl_;
         }
-        out_ += "\thinit();\r\n\treturn prim_main(" + arguments + ");\r\n}\r\n";
+        out_ += "\thinit();" + nl_ + "\treturn prim_main(" + arguments + ");" + nl_ + "}" + nl_;
     }
 
     // None for «()» and «(void)»; a main takes at most argc, argv and the environment.
@@ -148,6 +153,7 @@ private:
     std::unordered_map<std::string, const CFunction*> placements_;
     bool isRoot_ = false;
     std::string out_;
+    std::string nl_;
     size_t next_ = 0;
     const CFuncDef* current_ = nullptr;
     const CFuncDef* userMain_ = nullptr;

@@ -74,7 +74,8 @@ TEST_P(Example, RewrittenMainCompiles) {
     ASSERT_EQ(RewriteSource(project, output, Source()), 1);
     const std::string rewritten = ReadFile(output);
     EXPECT_EQ(rewritten.find("\tfir_filter("), std::string::npos);
-    EXPECT_NE(rewritten.find("hcall_scale_block(output_block, BLOCK_SIZE, 16);\r\n\thwait(); }"),
+    const std::string lineEnd = GetParam() == LineEnd::kCrLf ? "\r\n" : "\n";
+    EXPECT_NE(rewritten.find("hcall_scale_block(output_block, BLOCK_SIZE, 16);" + lineEnd + "\thwait(); }"),
               std::string::npos);
     const std::string command = "gcc -fsyntax-only -Wall -Werror -I '" + scratch_.Path() + "' '" +
                                 output + "' 2>&1";

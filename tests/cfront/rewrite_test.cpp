@@ -35,6 +35,18 @@ protected:
         return ReadFile(out);
     }
 
+    // What the rewriter adds takes the line ends of the source: the expected text is written with
+    // CR LF, which a source of LF lines (or of no line) gets as LF.
+    static std::string InLineEndsOf(const std::string& source, std::string expected) {
+        const size_t lineEnd = source.find('\n');
+        if (lineEnd == std::string::npos || lineEnd == 0 || source[lineEnd - 1] != '\r') {
+            for (size_t at; (at = expected.find("\r\n")) != std::string::npos;) {
+                expected.replace(at, 2, "\n");
+            }
+        }
+        return expected;
+    }
+
     CProject project_;
     ScratchDirectory scratch_;
 };
@@ -61,7 +73,7 @@ TEST_F(Rewrite, SoftwareCallOnlyGetsTheFrame) {
 TEST_F(Rewrite, SlaveWithoutMain) {
     project_.projname = "f";
     Place("g", 1);
-    EXPECT_EQ(Rewritten("void f(void) { g(); }\n"), kHeader + "void f(void) { hcall_g();\r\n\thwait(); }\n" + kSlaveMain);
+    EXPECT_EQ(Rewritten("void f(void) { g(); }\n"), InLineEndsOf("void f(void) { g(); }\n", kHeader + "void f(void) { hcall_g();\r\n\thwait(); }\n" + kSlaveMain));
 }
 
 struct CallCase {
@@ -78,8 +90,8 @@ TEST_P(RewriteCalls, Body) {
     Place("g", 1);
     Place("s", 0);
     const std::string prefix = "void h(void)\n{\n";
-    EXPECT_EQ(Rewritten(prefix + GetParam().body + "}\n"),
-              kHeader + prefix + GetParam().rewritten + "}\n" + kRootMain);
+    EXPECT_EQ(Rewritten(prefix + GetParam().body + "}\n"), InLineEndsOf(prefix + GetParam().body + "}\n",
+              kHeader + prefix + GetParam().rewritten + "}\n" + kRootMain));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,7 +126,7 @@ class RewriteMain : public Rewrite, public ::testing::WithParamInterface<MainCas
 TEST_P(RewriteMain, RenamedAndCalled) {
     project_.projname = "f";
     Place("f", 1);
-    EXPECT_EQ(Rewritten(GetParam().source), kHeader + GetParam().rewritten + GetParam().generated);
+    EXPECT_EQ(Rewritten(GetParam().source), InLineEndsOf(GetParam().source, kHeader + GetParam().rewritten + GetParam().generated));
 }
 
 const char* const kVoidMain = "\r\nint main(void)\r\n{\r\n\thinit();\r\n\treturn prim_main();\r\n}\r\n";
@@ -137,11 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "int prim_main(int n, char *v[]) { return n; }\n", kArgvMain}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Rewrite, LfSourceKeepsItsBytes) {
+TEST_F(Rewrite, LfSourceKeepsItsLineEnds) {
     project_.projname = "root";
     Place("f", 1);
-    EXPECT_EQ(Rewritten("int main(void)\n{\n\tf(1);\n\treturn 0;\n}\n"),
-              kHeader + "int prim_main(void)\n{\n\thcall_f(1);\r\n\thwait();\n\treturn 0;\n}\n" + kRootMain);
+    EXPECT_EQ(Rewritten("int main(void)\n{\n\tf(1);\n\treturn 0;\n}\n"), InLineEndsOf("int main(void)\n{\n\tf(1);\n\treturn 0;\n}\n",
+              kHeader + "int prim_main(void)\n{\n\thcall_f(1);\r\n\thwait();\n\treturn 0;\n}\n" + kRootMain));
 }
 
 // A file saved with a byte order mark opens without a message and keeps the mark first, where
@@ -151,8 +163,8 @@ TEST_F(Rewrite, ByteOrderMarkStaysFirst) {
     Place("f", 1);
     const std::string mark = "\xEF\xBB\xBF";
     const std::string source = mark + "#include <stdio.h>\nvoid f(int a) { }\nint main(void) { f(1); return 0; }\n";
-    EXPECT_EQ(Rewritten(source), mark + kHeader + "#include <stdio.h>\nvoid f(int a) { }\n"
-                                 "int prim_main(void) { hcall_f(1);\r\n\thwait(); return 0; }\n" + kRootMain);
+    EXPECT_EQ(Rewritten(source), InLineEndsOf(source, mark + kHeader + "#include <stdio.h>\nvoid f(int a) { }\n"
+                                 "int prim_main(void) { hcall_f(1);\r\n\thwait(); return 0; }\n" + kRootMain));
     EXPECT_TRUE(PromptTexts().empty());
     ExpectPositionsPointAtTheirBytes(scratch_.File("prog.c"));
     CProgram program;
@@ -163,9 +175,9 @@ TEST_F(Rewrite, ByteOrderMarkStaysFirst) {
 }
 
 TEST_F(Rewrite, UnparsableSourceCreatesNoOutput) {
-    EXPECT_EQ(Rewritten("void f( {\n"), "(failed)");
+    EXPECT_EQ(Rewritten("void f( {\n"), InLineEndsOf("void f( {\n", "(failed)"));
     EXPECT_FALSE(std::filesystem::exists(scratch_.File("out.c")));
-    EXPECT_EQ(Rewritten(""), kHeader + kSlaveMain);
+    EXPECT_EQ(Rewritten(""), InLineEndsOf("", kHeader + kSlaveMain));
 }
 
 TEST_F(Rewrite, OutputOverTheSourceKeepsItWhole) {

@@ -173,9 +173,11 @@ TEST_F(GenerateTest, CFilesComeInTheirOrderAndTheMainFilesAreRewritten) {
     };
     EXPECT_EQ(Generated(), expected);
     const std::string rewritten = testing::ReadFile(root.c_dir + "src/demo.c");
-    EXPECT_EQ(rewritten.rfind("#include \"kestrova.h\"\r\n\r\n", 0), 0u);
-    EXPECT_NE(rewritten.find("hcall_filter(n, &out);\r\n\thwait();"), std::string::npos);
-    EXPECT_NE(rewritten.find("\tprintf(\"start\\n\");\r\n"), std::string::npos);
+    // What is added has the LF line ends of the demo's file.
+    EXPECT_EQ(rewritten.rfind("#include \"kestrova.h\"\n\n", 0), 0u);
+    EXPECT_NE(rewritten.find("hcall_filter(n, &out);\n\thwait();"), std::string::npos);
+    EXPECT_NE(rewritten.find("\tprintf(\"start\\n\");\n"), std::string::npos);
+    EXPECT_EQ(rewritten.find('\r'), std::string::npos);
     const std::string slave = testing::ReadFile(root.c_dir + "ctl/src/ctl.c");
     EXPECT_NE(slave.find("hcall_step("), std::string::npos);
     EXPECT_EQ(slave.find("printf(\"start"), std::string::npos);
