@@ -111,11 +111,8 @@ bool GeneratedOutputs::GenerateForUser(TemplateProcessor& processor,
     }
     struct stat status {};
     if (::lstat(output.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) {
-        const bool written = Write(output, generated);
-        if (written) {
-            record_.Remember(output, generated);
-        }
-        return written;
+        userWrites_.push_back({output, std::move(generated)});
+        return true;
     }
     std::string current;
     if (!ReadWholeFile(output, current)) {
@@ -123,16 +120,14 @@ bool GeneratedOutputs::GenerateForUser(TemplateProcessor& processor,
         return false;
     }
     if (current == generated) {
-        record_.Remember(output, generated);
+        record_.Settle(output, generated);
         return true;
     }
-    const std::optional<std::uint64_t> written = record_.Written(output);
     std::string currentWithLineFeeds = current;
     ToLineFeeds(currentWithLineFeeds);
     // What an earlier version wrote with CR LF line ends is still Kestrova's own text.
-    const bool stillOurs = S_ISREG(status.st_mode) &&
-                           ((written && *written == Checksum(current)) ||
-                            currentWithLineFeeds == generated);
+    const bool stillOurs = S_ISREG(status.st_mode) && (record_.WroteThere(output, current) ||
+                                                       currentWithLineFeeds == generated);
     if (!stillOurs) {
         return KeepUserFile(output, current, generated, kind);
     }
@@ -140,11 +135,32 @@ bool GeneratedOutputs::GenerateForUser(TemplateProcessor& processor,
         Log.WriteText(output + " is read-only: kept as it is.\n");
         return true;
     }
-    const bool replaced = Write(output, generated);
-    if (replaced) {
-        record_.Remember(output, generated);
+    userWrites_.push_back({output, std::move(generated)});
+    return true;
+}
+
+// The record learns each new text before it is written and forgets the old one only after: a
+// run killed in between leaves files whose text the record knows either way.
+void GeneratedOutputs::WriteUserFiles() {
+    for (const auto& [path, text] : userWrites_) {
+        record_.Expect(path, text);
     }
-    return replaced;
+    SaveRecord();
+    for (const auto& [path, text] : userWrites_) {
+        if (Write(path, text)) {
+            record_.Settle(path, text);
+        }
+    }
+    userWrites_.clear();
+}
+
+void GeneratedOutputs::SaveRecord() {
+    OutputOptions options = options_;
+    options.keepBackup = false;
+    std::string reason;
+    if (!record_.Save(options, reason)) {
+        Log.WriteText("The record of your own files could not be written: " + reason + "\n");
+    }
 }
 
 // The user's own file stays. What Kestrova would write now goes beside it when the user's file
@@ -157,8 +173,7 @@ bool GeneratedOutputs::KeepUserFile(const std::string& output, const std::string
         const std::optional<std::string> ports = EntityPorts(current);
         fits = ports && ports == EntityPorts(generated);
     } else {
-        const std::optional<std::uint64_t> written = record_.Written(output);
-        fits = written && *written == Checksum(generated);
+        fits = record_.WroteThere(output, generated);
     }
     if (fits) {
         Log.WriteText("Your own " + output + " is kept.\n");
@@ -191,12 +206,8 @@ bool GeneratedOutputs::Copy(const std::string& from, const std::string& to) {
 }
 
 void GeneratedOutputs::Finish() {
-    OutputOptions options = options_;
-    options.keepBackup = false;
-    std::string reason;
-    if (!record_.Save(options, reason)) {
-        Log.WriteText("The record of your own files could not be written: " + reason + "\n");
-    }
+    WriteUserFiles();
+    SaveRecord();
 }
 
 }  // namespace kestrova

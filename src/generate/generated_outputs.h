@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/project_output.h"
 #include "generate/user_files.h"
@@ -49,7 +50,8 @@ class GeneratedOutputs {
     // A file that no output may replace: the user's C source and its headers.
     void Protect(const std::string& path);
 
-    // Saves the record of the user's files.
+    // Writes the files of the user's that are still Kestrova's, and the record of them: call once
+    // every output has been generated.
     void Finish();
     // The user's hardware files whose ports no longer match, each with a ".new" beside it.
     const std::set<std::string>& OutdatedHardware() const { return outdatedHardware_; }
@@ -63,6 +65,8 @@ class GeneratedOutputs {
     bool KeepUserFile(const std::string& output, const std::string& current,
                       const std::string& generated, UserFile kind);
     void Fail(const std::string& path, const std::string& reason);
+    void WriteUserFiles();
+    void SaveRecord();
 
     OutputOptions options_;
     int& failed_;
@@ -70,6 +74,7 @@ class GeneratedOutputs {
     std::set<std::string> done_;
     std::set<std::pair<dev_t, ino_t>> protected_;
     std::set<std::string> outdatedHardware_;
+    std::vector<std::pair<std::string, std::string>> userWrites_;  // path, text
 };
 
 // The delimiters of Tcl, text and C templates; VHDL templates use the processor's own "{" "}".

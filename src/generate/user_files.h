@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrova {
 
@@ -24,9 +25,15 @@ class UserFileRecord {
     // an empty one.
     explicit UserFileRecord(std::string folder);
 
-    // The checksum of what was last written at the path, a path of the folder or below it.
-    std::optional<std::uint64_t> Written(const std::string& path) const;
-    void Remember(const std::string& path, std::string_view bytes);
+    // Whether Kestrova wrote these bytes at the path (a path of the folder or below it), and
+    // whether it has written there at all.
+    bool WroteThere(const std::string& path, std::string_view bytes) const;
+    bool Knows(const std::string& path) const;
+    // What Kestrova is about to write there, beside what it wrote before: saved before the file
+    // is written, so that a run killed in between still knows either version as its own.
+    void Expect(const std::string& path, std::string_view bytes);
+    // What is there now, and nothing else.
+    void Settle(const std::string& path, std::string_view bytes);
 
     // Writes the record back when it changed; false with the reason when that failed.
     bool Save(const OutputOptions& options, std::string& reason);
@@ -35,7 +42,7 @@ class UserFileRecord {
     std::string Key(const std::string& path) const;
 
     std::string folder_;
-    std::map<std::string, std::uint64_t> sums_;
+    std::map<std::string, std::vector<std::uint64_t>> sums_;
     bool changed_ = false;
 };
 
