@@ -195,6 +195,18 @@ TEST_F(ToolStepsTest, PlaceAndRouteCopiesEveryHardwareBlocksNetlist) {
     EXPECT_NE(LogText().find("\nPlacement and Routing finished: it succeeded\n"), std::string::npos);
 }
 
+TEST_F(ToolStepsTest, FailedPlaceAndRouteOffersItsReport) {
+    std::filesystem::create_directories(root_->quartus_dir);
+    scratch_.Write("it's $HOME/vhdl_dir/system.edf", "system");
+    Tool("quartus_cmd", "exit 2");
+    EXPECT_EQ(PlaceAndRoute(*root_), 1);
+    WaitForBackgroundCommand();
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{
+                                 "Compilation aborted. Would you like to see the log file?"});
+    EXPECT_NE(LogText().find("\nPlacement and Routing failed with exit code 2\n"),
+              std::string::npos);
+}
+
 TEST_F(ToolStepsTest, PlaceAndRouteWhileAToolRunsIsRefused) {
     std::filesystem::create_directories(root_->quartus_dir);
     scratch_.Write("it's $HOME/vhdl_dir/system.edf", "system");

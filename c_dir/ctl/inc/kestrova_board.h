@@ -1,1 +1,0 @@
-nios_subsystem/nios_subsystem_custom_sdk
