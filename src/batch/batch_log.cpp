@@ -6,15 +6,22 @@ namespace kestrova::batch {
 
 namespace {
 
-// The reporter's lines ("ERROR:  in file p.kpr at line 12: ...") and the generators' warnings
-// each arrive in one piece.
+// The reporter's lines ("ERROR:  in file p.kpr at line 12: ..."), the generators' warnings and
+// failures ("Error: File ... not created: ...", a template's "Error at line 3: ...") and failed
+// copies each arrive in one piece.
 bool IsMessage(std::string_view text) {
     const size_t start = text.find_first_not_of('\n');
     if (start == std::string_view::npos) {
         return false;
     }
     text.remove_prefix(start);
-    return text.starts_with("ERROR:") || text.starts_with("WARNING:");
+    for (const char* head :
+         {"ERROR:", "WARNING:", "Error:", "Error at line", "File can not be copied"}) {
+        if (text.starts_with(head)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace

@@ -46,9 +46,7 @@ void PrintUsage() {
         stdout);
 }
 
-}  // namespace
-
-static int Run(int argc, char** argv) {
+int Run(int argc, char** argv) {
     Arguments arguments(std::vector<std::string>(argv + 1, argv + argc));
     if (arguments.TakeFlag("--help") || arguments.TakeFlag("-h")) {
         PrintUsage();
@@ -61,6 +59,8 @@ static int Run(int argc, char** argv) {
     }
     return RunDocumentCommand(arguments);
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
     kestrova::batch::EndToolsWithTheProgram();

@@ -7,8 +7,8 @@
 #include "batch/command.h"
 #include "core/core.h"
 #include "document/document.h"
-#include "model/model.h"
 #include "generate/param_trees.h"
+#include "model/model.h"
 #include "template/template.h"
 
 namespace kestrova::batch {

@@ -66,7 +66,8 @@ int RunToolCommand(Arguments& arguments) {
         link.Settings().comNumber = *port;
     }
     std::optional<std::string> timeout = arguments.TakeValue("--timeout");
-    if (const char* setting = std::getenv("KESTROVA_TOOL_TIMEOUT"); !timeout && setting != nullptr) {
+    if (const char* setting = std::getenv("KESTROVA_TOOL_TIMEOUT");
+        !timeout && setting != nullptr) {
         timeout = setting;
     }
     if (timeout) {

@@ -7,9 +7,9 @@
 #include <unordered_set>
 
 #include "cfront/cfront.h"
-#include "core/project_output.h"
 #include "core/format.h"
 #include "core/paths.h"
+#include "core/project_output.h"
 #include "core/read_file.h"
 #include "core/trace.h"
 #include "model/function.h"

@@ -70,9 +70,7 @@ bool CopyFileReported(const std::string& from, const std::string& to,
     options.projectFolder = projectFolder;
     const OutputResult result = CopyOutputFile(from, to, options);
     if (!result.Ok()) {
-        Log.Write("File can not be copied: ");
-        Log.WriteText(result.reason);
-        Log.Write("\n");
+        Log.WriteText("File can not be copied: " + result.reason + "\n");
         return false;
     }
     return true;

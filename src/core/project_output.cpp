@@ -102,10 +102,12 @@ std::string CheckInsideFolder(const std::string& path, const std::string& projec
 OutputResult WriteOutputFile(const std::string& path, std::string_view bytes,
                              const OutputOptions& options) {
     if (!options.projectFolder.empty()) {
-        if (std::string outside = CheckInsideFolder(path, options.projectFolder); !outside.empty()) {
+        if (std::string outside = CheckInsideFolder(path, options.projectFolder);
+            !outside.empty()) {
             return Failed(std::move(outside));
         }
     }
+    SweepStaleTemporaries(DirectoryPart(path));
     struct stat old {};
     const bool exists = ::lstat(path.c_str(), &old) == 0;
     if (!exists && errno != ENOENT) {
@@ -124,8 +126,8 @@ OutputResult WriteOutputFile(const std::string& path, std::string_view bytes,
             return Failed(SystemError(EACCES) + " (the file is read-only)");
         }
     }
-    SweepStaleTemporaries(DirectoryPart(path));
-    const std::string temporary = WriteTemporary(path, bytes, replacesFile ? &old.st_mode : nullptr);
+    const std::string temporary =
+        WriteTemporary(path, bytes, replacesFile ? &old.st_mode : nullptr);
     if (temporary.empty()) {
         return Failed(SystemError(errno));
     }

@@ -28,6 +28,7 @@ void CKestrova2Doc::DeleteContents() {
 
 int CKestrova2Doc::OnNewDocument() {
     pathName_.clear();
+    projectFile_.clear();
     modified_ = false;
     return 1;
 }
@@ -172,6 +173,7 @@ int CKestrova2Doc::OnSaveDocument(const std::string& path, bool replaceConfirmed
 
 void CKestrova2Doc::OnCloseDocument() {
     DeleteContents();
+    projectFile_.clear();
     modified_ = false;
     state_ = DocumentState::kClosed;
 }

@@ -6,8 +6,8 @@
 // console without a user closes.
 #include <string>
 
-#include "core/project_output.h"
 #include "core/paths.h"
+#include "core/project_output.h"
 #include "core/prompts.h"
 #include "flow/run_command.h"
 #include "flow/shell_quote.h"
@@ -55,7 +55,8 @@ int Compile(CProject& root) {
         ShowMessage("Can not create compile script " + path + ": " + written.reason);
         return 0;
     }
-    if (RunCommand(ToolCommand{{"bash", path}, "bash " + path, root.c_dir, "Compilation"}, 1) == 1) {
+    if (RunCommand(ToolCommand{{"bash", path}, "bash " + path, root.c_dir, "Compilation"}, 1) ==
+        1) {
         return 1;
     }
     ShowMessage("Error with compilation");

@@ -61,8 +61,9 @@ int PlaceAndRoute(CProject& root) {
                               "quartus_cmd " + project + " -c " + settings, root.quartus_dir,
                               "Placement and Routing"};
     const int started = RunCommand(command, 0, offerReport);
-    LogBanner(started == 1 ? "Placement and Routing started"
-                           : "Placement and Routing aborted by user");
+    if (started != 1) {
+        LogBanner("Placement and Routing aborted by user");
+    }
     return started;
 }
 

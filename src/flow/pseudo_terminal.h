@@ -15,7 +15,8 @@ struct StartedTool {
     pid_t pid = -1;
     int terminal = -1;  // master side, close-on-exec; owned by the caller
     int error = 0;      // errno of a failed start (including a failed exec in the child)
-    Failure failed = Failure::kNone;  // what could not be had: the terminal, the folder, the program
+    // What could not be had: the terminal, the folder, the program.
+    Failure failed = Failure::kNone;
 };
 
 // The program is found through the search path; it gets the terminal as its controlling terminal

@@ -35,6 +35,7 @@ struct Runner {
     std::thread waiter;
     std::mutex sessionMutex;
     std::weak_ptr<CommandSession> session;
+    bool ending = false;  // under sessionMutex
 };
 
 // Never destroyed: a waiting thread that outlives main must not find the runner gone.
@@ -111,14 +112,33 @@ void JoinFinishedWaiter(Runner& runner) {
     }
 }
 
+// The tool is known to the runner from the moment it exists, so that a program being ended finds
+// it; once the program is being ended no tool starts.
+std::shared_ptr<CommandSession> Start(Runner& runner, const ToolCommand& command,
+                                      const std::string& text, StartedTool& started) {
+    std::lock_guard lock(runner.sessionMutex);
+    if (runner.ending) {
+        return nullptr;
+    }
+    started = StartOnTerminal(command.arguments, command.workingDirectory);
+    if (started.failed != StartedTool::Failure::kNone) {
+        return nullptr;
+    }
+    auto session = std::make_shared<CommandSession>(
+        text, started.pid, started.terminal,
+        std::chrono::seconds(runner.timeLimit.load(std::memory_order_relaxed)));
+    runner.session = session;
+    return session;
+}
+
 bool StartWaiter(Runner& runner, CommandConsole& console, std::shared_ptr<CommandSession> session,
                  FailureCallback onFailure, std::string step) {
     std::lock_guard lock(runner.waiterMutex);
     try {
-        runner.waiter = std::thread(
-            [&console, session, onFailure = std::move(onFailure), step = std::move(step)]() mutable {
-                Report(console, std::move(session), onFailure, false, step);
-            });
+        runner.waiter = std::thread([&console, session, onFailure = std::move(onFailure),
+                                     step = std::move(step)]() mutable {
+            Report(console, std::move(session), onFailure, false, step);
+        });
         return true;
     } catch (const std::system_error&) {
         return false;
@@ -155,21 +175,21 @@ int RunCommand(const ToolCommand& command, int wait, FailureCallback onFailure) 
     runner.lastExitCode.store(-1, std::memory_order_relaxed);
     const std::string text = command.text.empty() ? CommandText(command.arguments) : command.text;
 
-    const StartedTool started = StartOnTerminal(command.arguments, command.workingDirectory);
-    if (started.failed != StartedTool::Failure::kNone) {
-        ReportStartFailure(started, command, text);
+    StartedTool started;
+    std::shared_ptr<CommandSession> session = Start(runner, command, text, started);
+    if (!session) {
+        if (started.failed != StartedTool::Failure::kNone) {
+            ReportStartFailure(started, command, text);
+        }
         runner.lastExitCode.store(kNotStarted, std::memory_order_relaxed);
         runner.busy.store(false, std::memory_order_release);
         return 0;
     }
-    auto session = std::make_shared<CommandSession>(
-        text, started.pid, started.terminal,
-        std::chrono::seconds(runner.timeLimit.load(std::memory_order_relaxed)));
-    {
-        std::lock_guard lock(runner.sessionMutex);
-        runner.session = session;
-    }
     CommandConsole& console = CurrentCommandConsole();
+    // Before a waiting thread exists that could write the step's end.
+    if (!command.step.empty()) {
+        LogBanner(command.step + " started");
+    }
     console.Started(session);
 
     if (wait == 1) {
@@ -215,6 +235,7 @@ void EndRunningCommand() {
     std::shared_ptr<CommandSession> session;
     {
         std::lock_guard lock(runner.sessionMutex);
+        runner.ending = true;
         session = runner.session.lock();
     }
     if (session) {

@@ -24,8 +24,8 @@ struct ToolCommand {
     std::vector<std::string> arguments;  // the program (found through the search path) first
     std::string text;                    // as messages name it; the arguments joined when empty
     std::string workingDirectory;        // empty: the program's own
-    // The step the tool does ("Synthesis"): when set, its end goes to the log as a banner that
-    // says whether it succeeded.
+    // The step the tool does ("Synthesis"): when set, its start and its end go to the log as
+    // banners, the end's saying whether it succeeded.
     std::string step;
 };
 
@@ -58,7 +58,7 @@ void WaitForBackgroundCommand();
 void SetCommandTimeLimit(std::chrono::seconds limit);
 
 // Hangs up the running tool, if any, as closing its console does, and waits until it has ended
-// and been reported. For a program that is itself being ended.
+// and been reported; no tool starts afterwards. For a program that is itself being ended.
 void EndRunningCommand();
 
 }  // namespace kestrova

@@ -21,7 +21,6 @@ int Synthesize(CProject& root) {
     const ToolCommand command{{"spectrum", "-file", script}, "spectrum -file " + script,
                               root.vhdl_dir, "Synthesis"};
     if (RunCommand(command, 0, offerLog) == 1) {
-        LogBanner("Synthesis started");
         return 1;
     }
     LogBanner("Synthesis aborted by user");

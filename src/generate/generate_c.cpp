@@ -50,7 +50,7 @@ class CGeneration {
 };
 
 int CGeneration::Run() {
-    if (!CheckSystem(root_) || !CheckSourcesApart(root_)) {
+    if (!CheckSystem(root_) || !CheckCSources(root_)) {
         return 0;
     }
     LogBanner("Starting C files generation");
@@ -150,7 +150,8 @@ void CGeneration::GenerateSupportFiles(const CProject& project) {
 bool CGeneration::RewriteMainFile(const CProject& project, const std::string& source) {
     MakeDirectory(DirectoryPart(project.src_file));
     std::string rewritten;
-    if (RewriteSourceText(project, source, rewritten) && outputs_.Write(project.src_file, rewritten)) {
+    if (RewriteSourceText(project, source, rewritten) &&
+        outputs_.WriteMade(project.src_file, rewritten, "the rewriting of " + source)) {
         return true;
     }
     FailureFlag = 1;

@@ -43,12 +43,9 @@ GeneratedOutputs::GeneratedOutputs(const CProject& root, int& failed)
     options_.keepBackup = true;
 }
 
+// One write, so that the batch tool finds the message whole.
 void GeneratedOutputs::Fail(const std::string& path, const std::string& reason) {
-    Log.Write("\nError: File ");
-    Log.WriteText(path);
-    Log.Write(" not created: ");
-    Log.WriteText(reason);
-    Log.Write("\n");
+    Log.WriteText("\nError: File " + path + " not created: " + reason + "\n");
     failed_ = 1;
 }
 
@@ -70,6 +67,11 @@ void GeneratedOutputs::Protect(const std::string& path) {
     }
 }
 
+bool GeneratedOutputs::WriteMade(const std::string& path, std::string_view bytes,
+                                 const std::string& origin) {
+    return FirstTimeInRun(path, origin) && Write(path, bytes);
+}
+
 bool GeneratedOutputs::Write(const std::string& path, std::string_view bytes, bool keepBackup) {
     // Only the entry itself counts: a link that points at a protected file is replaced, not the
     // file it points at.
@@ -88,9 +90,18 @@ bool GeneratedOutputs::Write(const std::string& path, std::string_view bytes, bo
     return result.Ok();
 }
 
+bool GeneratedOutputs::FirstTimeInRun(const std::string& path, const std::string& origin) {
+    const auto [done, first] = done_.emplace(path, origin);
+    if (!first && done->second != origin) {
+        Fail(path, "two different files would go there in one run, from " + done->second +
+                       " and from " + origin);
+    }
+    return first;
+}
+
 bool GeneratedOutputs::Generate(TemplateProcessor& processor, const std::string& templateName,
                                 const std::string& output, ParamNode* tree) {
-    if (!FirstTimeInRun(output)) {
+    if (!FirstTimeInRun(output, templateName)) {
         return true;
     }
     LogGenerating(output);
@@ -101,7 +112,7 @@ bool GeneratedOutputs::Generate(TemplateProcessor& processor, const std::string&
 bool GeneratedOutputs::GenerateForUser(TemplateProcessor& processor,
                                        const std::string& templateName, const std::string& output,
                                        ParamNode* tree, UserFile kind) {
-    if (!FirstTimeInRun(output)) {
+    if (!FirstTimeInRun(output, templateName)) {
         return true;
     }
     LogGenerating(output);
@@ -132,8 +143,9 @@ bool GeneratedOutputs::GenerateForUser(TemplateProcessor& processor,
         return KeepUserFile(output, current, generated, kind);
     }
     if (IsReadOnly(output, status)) {
+        // The user's way of saying "leave it": kept as a file of the user's is.
         Log.WriteText(output + " is read-only: kept as it is.\n");
-        return true;
+        return KeepUserFile(output, current, generated, kind);
     }
     userWrites_.push_back({output, std::move(generated)});
     return true;
@@ -159,7 +171,8 @@ void GeneratedOutputs::SaveRecord() {
     options.keepBackup = false;
     std::string reason;
     if (!record_.Save(options, reason)) {
-        Log.WriteText("The record of your own files could not be written: " + reason + "\n");
+        Log.WriteText("WARNING:  the record of your own files could not be written: " + reason +
+                      "\n");
     }
 }
 
@@ -186,7 +199,8 @@ bool GeneratedOutputs::KeepUserFile(const std::string& output, const std::string
         outdatedHardware_.insert(output);
         Log.WriteText("WARNING:  your own " + output +
                       " is kept, but its ports no longer match the function's interface: update "
-                      "them as in the new skeleton " + beside + "\n");
+                      "them as in the new skeleton " +
+                      beside + "\n");
     } else {
         Log.WriteText("Your own " + output + " is kept; what Kestrova would write now is in " +
                       beside + ".\n");
@@ -195,7 +209,7 @@ bool GeneratedOutputs::KeepUserFile(const std::string& output, const std::string
 }
 
 bool GeneratedOutputs::Copy(const std::string& from, const std::string& to) {
-    if (!FirstTimeInRun(to)) {
+    if (!FirstTimeInRun(to, from)) {
         return true;
     }
     if (!CopyFileReported(from, to, options_.projectFolder)) {

@@ -12,6 +12,7 @@
 
 #include <sys/types.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -44,8 +45,8 @@ class GeneratedOutputs {
                          const std::string& output, ParamNode* tree, UserFile kind);
     // Copies a file in, with the copy lines in the log.
     bool Copy(const std::string& from, const std::string& to);
-    // Writes bytes made by other means, without a line in the log.
-    bool Write(const std::string& path, std::string_view bytes, bool keepBackup = true);
+    // Writes bytes made by other means (origin says which), without a line in the log.
+    bool WriteMade(const std::string& path, std::string_view bytes, const std::string& origin);
 
     // A file that no output may replace: the user's C source and its headers.
     void Protect(const std::string& path);
@@ -61,17 +62,20 @@ class GeneratedOutputs {
   private:
     bool Expand(TemplateProcessor& processor, const std::string& templateName, ParamNode* tree,
                 std::string& text);
-    bool FirstTimeInRun(const std::string& path) { return done_.insert(path).second; }
+    // Whether to write the path now: once per run from one origin (a template, a copied file);
+    // a second origin for a path that has one is a failure, not a silent overwrite.
+    bool FirstTimeInRun(const std::string& path, const std::string& origin);
     bool KeepUserFile(const std::string& output, const std::string& current,
                       const std::string& generated, UserFile kind);
     void Fail(const std::string& path, const std::string& reason);
+    bool Write(const std::string& path, std::string_view bytes, bool keepBackup = true);
     void WriteUserFiles();
     void SaveRecord();
 
     OutputOptions options_;
     int& failed_;
     UserFileRecord record_;
-    std::set<std::string> done_;
+    std::map<std::string, std::string> done_;  // path: its origin
     std::set<std::pair<dev_t, ino_t>> protected_;
     std::set<std::string> outdatedHardware_;
     std::vector<std::pair<std::string, std::string>> userWrites_;  // path, text

@@ -11,6 +11,7 @@
 #include "core/format.h"
 #include "core/installation.h"
 #include "core/message_log.h"
+#include "core/paths.h"
 #include "core/prompts.h"
 #include "generate/param_trees.h"
 #include "model/function.h"
@@ -70,8 +71,8 @@ class SystemChecker {
         const void* owner;
         std::string origin;
     };
-    std::map<std::string, Claimant> claimed_;  // scope + lower-case name: who makes it
-    std::map<std::string, const CFunction*> functions_;    // every function by its exact name
+    std::map<std::string, Claimant> claimed_;            // scope + lower-case name: who makes it
+    std::map<std::string, const CFunction*> functions_;  // every function by its exact name
 };
 
 std::vector<std::string> SystemChecker::Run() {
@@ -88,10 +89,10 @@ std::vector<std::string> SystemChecker::Run() {
 void SystemChecker::CheckProject(const CProject& project) {
     const int hardware = HardwareFunctionCount(project);
     if (hardware > kMaxHardwareFunctionsPerProject) {
-        problems_.push_back(Format("project %s places %d functions outside its processor; at most "
-                                   "%d can be",
-                                   project.projname.c_str(), hardware,
-                                   kMaxHardwareFunctionsPerProject));
+        problems_.push_back(
+            Format("project %s places %d functions outside its processor; at most "
+                   "%d can be",
+                   project.projname.c_str(), hardware, kMaxHardwareFunctionsPerProject));
     }
     const std::string origin = ProjectOrigin(project);
     // The design units of a project are named after it; a second project of one name makes them
@@ -113,8 +114,8 @@ void SystemChecker::CheckProject(const CProject& project) {
 
 void SystemChecker::CheckFunction(const CFunction& function) {
     if (!IsCIdentifier(function.fname)) {
-        problems_.push_back(Format("the name \"%s\" of a function is not a C identifier",
-                                   function.fname.c_str()));
+        problems_.push_back(
+            Format("the name \"%s\" of a function is not a C identifier", function.fname.c_str()));
         return;
     }
     const auto [other, inserted] = functions_.emplace(function.fname, &function);
@@ -149,10 +150,11 @@ void SystemChecker::CheckParameters(const CFunction& function) {
     for (const CParameter* p = function.parameters; p != nullptr; p = p->next) {
         ++count;
         if (!IsCIdentifier(p->pname) || !FitsVhdl(p->pname)) {
-            problems_.push_back(Format("parameter %d (\"%s\") of the %s needs a name that C and "
-                                       "VHDL can take: a letter first, then letters, digits and "
-                                       "single \"_\", not \"_\" at the end",
-                                       count, p->pname.c_str(), Describe(function).c_str()));
+            problems_.push_back(
+                Format("parameter %d (\"%s\") of the %s needs a name that C and "
+                       "VHDL can take: a letter first, then letters, digits and "
+                       "single \"_\", not \"_\" at the end",
+                       count, p->pname.c_str(), Describe(function).c_str()));
             continue;
         }
         const auto [other, inserted] = seen.emplace(Lower(p->pname), p->pname);
@@ -170,7 +172,8 @@ void SystemChecker::CheckParameters(const CFunction& function) {
 
 bool SystemChecker::Claim(const std::string& scope, const std::string& name, const void* owner,
                           const std::string& origin) {
-    const auto [other, inserted] = claimed_.emplace(scope + ":" + Lower(name), Claimant{owner, origin});
+    const auto [other, inserted] =
+        claimed_.emplace(scope + ":" + Lower(name), Claimant{owner, origin});
     if (inserted || other->second.owner == owner) {
         return true;
     }
@@ -184,8 +187,9 @@ bool SystemChecker::Claim(const std::string& scope, const std::string& name, con
 // the processor's "src" and its kit.
 void SystemChecker::CheckFolderNames(const CProject& project) {
     std::vector<std::string> taken = {"src", "compile_script"};
-    const std::string kit = FilesDir + (&project == &root_ ? "nios_master/nios_master_custom_sdk/"
-                                                           : "nios_subsystem/nios_subsystem_custom_sdk/");
+    const std::string kit =
+        FilesDir + (&project == &root_ ? "nios_master/nios_master_custom_sdk/"
+                                       : "nios_subsystem/nios_subsystem_custom_sdk/");
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(kit, error)) {
         taken.push_back(entry.path().filename().string());
@@ -202,6 +206,56 @@ bool IsEntryOf(const std::string& entry, const struct stat& file) {
     struct stat status {};
     return ::lstat(entry.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
            status.st_dev == file.st_dev && status.st_ino == file.st_ino;
+}
+
+// What C generation writes into a program's "src" folder, by name, with what it is.
+std::map<std::string, std::string> ProgramFolderFiles(const CProject& project, bool isRoot) {
+    const std::string program = isRoot ? FileNamePart(project.c_file) : project.projname + ".c";
+    std::map<std::string, std::string> files = {{program, "main program"}};
+    if (!isRoot) {
+        files.emplace(program + "c", "program before its rewriting");
+    }
+    // The support files go last: a program of their name is what the check must find.
+    for (const char* support : {"kestrova.h", "kestrova.c"}) {
+        if (!files.emplace(support, "support file").second) {
+            files[support] = "main program, named as a support file";
+        }
+    }
+    return files;
+}
+
+// The user's headers are copied into every program's folder, at their place relative to the C
+// file: none may land where a generated file goes, and no program may take a support file's name.
+std::vector<std::string> CopiedHeaderClashes(const CProject& root,
+                                             const std::vector<std::string>& headers) {
+    std::vector<std::string> problems;
+    const std::string base = DirectoryPart(root.c_file);
+    const auto check = [&](const std::string& folder,
+                           const std::map<std::string, std::string>& files) {
+        for (const auto& [name, what] : files) {
+            if (what == "main program, named as a support file") {
+                problems.push_back("the main program in " + folder + " would be named " + name +
+                                   ", as Kestrova's support file there: rename it");
+            }
+        }
+        for (const std::string& header : headers) {
+            const std::string relative =
+                header.rfind(base, 0) == 0 ? header.substr(base.size()) : std::string();
+            if (const auto found = files.find(relative); found != files.end()) {
+                problems.push_back("your " + header + " would be copied over the " + found->second +
+                                   " " + folder + relative + ": rename it");
+            }
+        }
+    };
+    for (const CProject* project : SystemProjects(root)) {
+        check(project->c_dir + "src/", ProgramFolderFiles(*project, project == &root));
+        for (const CFunction* f = project->functions; f != nullptr; f = f->next) {
+            if (f->onnios == 1 && !f->IsSubsystem()) {
+                check(project->c_dir + f->fname + "/src/", {{f->fname + ".c", "slave program"}});
+            }
+        }
+    }
+    return problems;
 }
 
 // The files of the project that C generation writes from scratch.
@@ -241,8 +295,9 @@ int CheckSystem(const CProject& root) {
     return 0;
 }
 
-int CheckSourcesApart(const CProject& root) {
+std::vector<std::string> CSourceProblems(const CProject& root) {
     std::vector<std::string> sources = QuotedHeaders(root.c_file);
+    std::vector<std::string> problems = CopiedHeaderClashes(root, sources);
     sources.insert(sources.begin(), root.c_file);
     for (const std::string& source : sources) {
         struct stat file {};
@@ -251,16 +306,27 @@ int CheckSourcesApart(const CProject& root) {
         }
         for (const std::string& output : CGenerationOutputs(root)) {
             if (IsEntryOf(output, file)) {
-                const std::string text = "Generate C would write " + output + ", which is your C source " +
-                                         source + ". Kestrova never writes your sources: keep them "
-                                         "out of " + root.c_dir + ".";
-                Log.WriteText(text + "\n");
-                ShowMessage(text);
-                return 0;
+                problems.push_back(
+                    "Generate C would write " + output + ", which is your C source " + source +
+                    ". Kestrova never writes your sources: keep them out of " + root.c_dir + ".");
             }
         }
     }
-    return 1;
+    return problems;
+}
+
+int CheckCSources(const CProject& root) {
+    const std::vector<std::string> problems = CSourceProblems(root);
+    if (problems.empty()) {
+        return 1;
+    }
+    std::string text = problems.size() == 1 ? problems.front() : "C generation can not go on:";
+    for (size_t i = 0; problems.size() > 1 && i < problems.size(); ++i) {
+        text += "\n- " + problems[i];
+    }
+    Log.WriteText(text + "\n");
+    ShowMessage(text);
+    return 0;
 }
 
 }  // namespace kestrova

@@ -21,8 +21,12 @@ std::vector<std::string> SystemProblems(const CProject& root);
 // 1 when SystemProblems finds nothing; otherwise they are shown in one message and logged.
 int CheckSystem(const CProject& root);
 
-// 1 unless a file that C generation writes is the user's C source or one of its headers (a C
-// file kept in the place of a generated one); then a message names both and the result is 0.
-int CheckSourcesApart(const CProject& root);
+// The problems of C generation's files, one sentence each: a file it would write that is the
+// user's C source or one of its headers (a C file kept in the place of a generated one), a header
+// whose copy beside a program would land on a generated file, a program named as a support file.
+std::vector<std::string> CSourceProblems(const CProject& root);
+
+// 1 when CSourceProblems finds nothing; otherwise they are shown in one message and logged.
+int CheckCSources(const CProject& root);
 
 }  // namespace kestrova

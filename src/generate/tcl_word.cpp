@@ -9,7 +9,11 @@ std::string TclWord(std::string_view text) {
     for (const char c : text) {
         const unsigned char byte = static_cast<unsigned char>(c);
         switch (c) {
-            case '\\': case '"': case '$': case '[': case ']':
+            case '\\':
+            case '"':
+            case '$':
+            case '[':
+            case ']':
                 word += '\\';
                 word += c;
                 break;

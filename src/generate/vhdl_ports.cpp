@@ -40,8 +40,7 @@ std::string Folded(std::string_view vhdl) {
 
 // The position of the word in the text at or after from, as a whole word; npos when absent.
 size_t FindWord(const std::string& text, std::string_view word, size_t from) {
-    for (size_t at = text.find(word, from); at != std::string::npos;
-         at = text.find(word, at + 1)) {
+    for (size_t at = text.find(word, from); at != std::string::npos; at = text.find(word, at + 1)) {
         const bool startsWord = at == 0 || !IsWordByte(text[at - 1]);
         const size_t end = at + word.size();
         if (startsWord && (end == text.size() || !IsWordByte(text[end]))) {

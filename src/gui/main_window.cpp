@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "core/message_log.h"
+#include "core/paths.h"
 #include "document/document.h"
 #include "flow/flow.h"
 #include "generate/generate.h"
@@ -393,9 +394,12 @@ bool MainWindow::DoSave() {
 }
 
 bool MainWindow::DoSaveAs() {
-    const QString proposed = document_.PathName().empty()
-                                 ? QString::fromStdString(document_.Title())
-                                 : QString::fromStdString(document_.PathName());
+    // A document read from a C file is saved as a project file: the proposal says so.
+    const std::string current = ExtensionOf(document_.PathName()) == "c"
+                                    ? ReplaceExtension(document_.PathName(), "kpr")
+                                    : document_.PathName();
+    const QString proposed = current.empty() ? QString::fromStdString(document_.Title())
+                                             : QString::fromStdString(current);
     const QString path = askSaveAs_(proposed);
     if (path.isEmpty()) {
         return false;
@@ -478,10 +482,15 @@ void MainWindow::OnExecute() {
 }
 
 void MainWindow::RunBesideTheWindow(const QString& status, const std::function<void()>& work) {
-    QList<QWidget*> held = {centralWidget(), menuBar(), toolBar_};
-    for (QWidget* widget : held) {
-        widget->setEnabled(false);
+    // The actions' shortcuts work without their menus: each is held too.
+    QList<QAction*> held;
+    for (const auto& [id, action] : actions_) {
+        if (action->isEnabled()) {
+            action->setEnabled(false);
+            held << action;
+        }
     }
+    centralWidget()->setEnabled(false);
     statusBar()->showMessage(status);
     busy_ = true;
     QEventLoop loop;
@@ -493,8 +502,9 @@ void MainWindow::RunBesideTheWindow(const QString& status, const std::function<v
     worker.join();
     busy_ = false;
     statusBar()->clearMessage();
-    for (QWidget* widget : held) {
-        widget->setEnabled(true);
+    centralWidget()->setEnabled(true);
+    for (QAction* action : held) {
+        action->setEnabled(true);
     }
 }
 

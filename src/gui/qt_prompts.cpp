@@ -30,11 +30,14 @@ void QtPrompts::Error(const std::string& text) {
     OnGuiThread([&] { QMessageBox::critical(Owner(), kCaption, QString::fromStdString(text)); });
 }
 
+// No is the default: a question whose Yes discards or replaces something must not be answered
+// by a stray Return.
 bool QtPrompts::AskYesNo(const std::string& text) {
     bool yes = false;
     OnGuiThread([&] {
         yes = QMessageBox::question(Owner(), kCaption, QString::fromStdString(text),
-                                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+                                    QMessageBox::Yes | QMessageBox::No,
+                                    QMessageBox::No) == QMessageBox::Yes;
     });
     return yes;
 }

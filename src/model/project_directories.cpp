@@ -92,18 +92,29 @@ int PrepareSubprojects(CProject& project) {
 bool RelocateMovedProject(CProject& root, const std::string& projectFilePath) {
     const std::string folder = DirectoryPart(MakeAbsolute(projectFilePath));
     ResolveRelativePaths(root, folder);
-    if (DirectoryExists(root.dir)) {
-        return false;
-    }
     const std::string cFile = folder + FileNamePart(root.c_file);
-    struct stat status {};
-    if (FileNamePart(root.c_file).empty() || ::stat(cFile.c_str(), &status) != 0 ||
-        !S_ISREG(status.st_mode)) {
+    struct stat beside {};
+    if (FileNamePart(root.c_file).empty() || ::stat(cFile.c_str(), &beside) != 0 ||
+        !S_ISREG(beside.st_mode)) {
         return false;
     }
-    Log.Write("The project's folder %s does not exist here; the project file's folder %s is used, "
-              "with the C file %s\n",
-              root.dir.c_str(), folder.c_str(), cFile.c_str());
+    if (!DirectoryExists(root.dir)) {
+        Log.Write("The project's folder %s does not exist here; the project file's folder %s is "
+                  "used, with the C file %s\n",
+                  root.dir.c_str(), folder.c_str(), cFile.c_str());
+    } else {
+        // A project copied with its C file names the folder it was copied from: working there
+        // would write into the original.
+        struct stat named {};
+        const bool sameFile = ::stat(root.c_file.c_str(), &named) == 0 &&
+                              named.st_dev == beside.st_dev && named.st_ino == beside.st_ino;
+        if (sameFile || DirectoryPart(root.c_file) != root.dir) {
+            return false;
+        }
+        Log.Write("The project file names the folder %s, but its own folder %s holds its C file: "
+                  "that folder is used, with the C file %s\n",
+                  root.dir.c_str(), folder.c_str(), cFile.c_str());
+    }
     root.dir = folder;
     root.c_file = cFile;
     return true;

@@ -16,9 +16,10 @@ int PrepareProjectDirectories(CProject& root);
 int PrepareSubprojects(CProject& project);
 
 // A relative dir or c_file is taken from the project file's folder and made absolute. A project
-// file written on another machine, or moved with its C file to another folder, names a dir that
-// does not exist here. When the C file it names stands beside the project file, that folder
-// becomes dir and that file c_file, with a line in the log; true when it did.
+// file written on another machine, moved or copied with its C file to another folder, names a dir
+// that does not exist here or is the original's. When the C file it names (kept in that dir)
+// stands beside the project file, that folder becomes dir and that file c_file, with a line in
+// the log; true when it did.
 bool RelocateMovedProject(CProject& root, const std::string& projectFilePath);
 
 }  // namespace kestrova

@@ -175,8 +175,8 @@ SerialLink::Sent SerialLink::DrainOutput() {
     using Clock = std::chrono::steady_clock;
     int left = 0;
     if (::ioctl(fd_, TIOCOUTQ, &left) != 0) {
-        while (::tcdrain(fd_) != 0 && errno == EINTR) {
-        }
+        // A device that cannot say what it holds is not waited for: tcdrain could wait for ever,
+        // and its close waits for the output a bounded time of its own.
         return Sent::kOk;
     }
     Clock::time_point progressAt = Clock::now();

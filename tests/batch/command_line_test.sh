@@ -83,6 +83,14 @@ sed -e 's|(c_file [^)]*)|(c_file "C:\\work\\prog.c")|' -e 's|(dir "[^"]*")|(dir 
 check windows-paths 0 "$batch" --print "$work/windows.kpr"
 expect_in windows-paths "$work/out" 'C:\work\prog.c'
 
+# A generated file that cannot be written is a message on standard error, as every failure is.
+mkdir -p "$work/linked" "$work/elsewhere"
+cp "$source_dir/examples/demo/demo.c" "$source_dir/examples/demo/demo.kpr" "$work/linked/"
+ln -s "$work/elsewhere" "$work/linked/vhdl_dir"
+KESTROVA_DIR="$source_dir/installation" check linked-vhdl-dir 4 "$batch" --vhdl "$work/linked/demo.kpr"
+expect_in linked-vhdl-dir "$work/err" "system.vhd not created: its folder is $work/elsewhere, outside the project folder"
+[ -z "$(find "$work/elsewhere" -type f)" ] || fail "linked-vhdl-dir: a file was written outside the project"
+
 # Tools that never end, or cannot start: the batch neither hangs nor says it succeeded, and leaves
 # no tool behind when it ends, however it ends.
 mkdir -p "$work/tools"

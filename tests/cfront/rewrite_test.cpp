@@ -152,6 +152,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Rewrite, LfSourceKeepsItsLineEnds) {
     project_.projname = "root";
     Place("f", 1);
+    // Stated outright, as the cases above state it through InLineEndsOf.
+    EXPECT_EQ(Rewritten("int main(void)\n{\n\tf(1);\n\treturn 0;\n}\n"),
+              "#include \"kestrova.h\"\n\nint prim_main(void)\n{\n\thcall_f(1);\n\thwait();\n"
+              "\treturn 0;\n}\n\nint main(void)\n{\n\tprintf(\"start\\n\");\n\thinit();\n"
+              "\treturn prim_main();\n}\n");
     EXPECT_EQ(Rewritten("int main(void)\n{\n\tf(1);\n\treturn 0;\n}\n"), InLineEndsOf("int main(void)\n{\n\tf(1);\n\treturn 0;\n}\n",
               kHeader + "int prim_main(void)\n{\n\thcall_f(1);\r\n\thwait();\n\treturn 0;\n}\n" + kRootMain));
 }

@@ -2,6 +2,8 @@
 // read-only file, left alone when unchanged, the previous version kept when asked.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,6 +88,27 @@ TEST_F(ProjectOutputTest, RefusalsSayWhyAndChangeNothing) {
     result = WriteOutputFile(project_.File("missing/x.vhd"), "x", Options());
     EXPECT_NE(result.reason.find("No such file or directory"), std::string::npos);
     EXPECT_EQ(Entries(project_.Path()), (std::vector<std::string>{"folder.vhd", "locked.vhd"}));
+}
+
+// A write that fails half way (here the file size limit, as a full disk would) leaves the old
+// file and its backup as they were, and no temporary.
+TEST_F(ProjectOutputTest, FailedWriteLeavesTheOldFile) {
+    const std::string path = project_.Write("out.vhd", "old");
+    project_.Write("out.vhd_old", "older");
+    const pid_t child = fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const OutputResult result = WriteOutputFile(path, std::string(100000, 'x'), Options(true));
+        _exit(result.Ok() ? 1 : result.reason == "File too large" ? 0 : 2);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(testing::ReadFile(path), "old");
+    EXPECT_EQ(testing::ReadFile(path + "_old"), "older");
+    EXPECT_EQ(Entries(project_.Path()), (std::vector<std::string>{"out.vhd", "out.vhd_old"}));
 }
 
 // What a killed run left behind goes at the next write into the folder; a live writer's stays.

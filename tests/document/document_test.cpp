@@ -269,6 +269,32 @@ TEST_F(DocumentTest, RelativePathsAreTakenFromTheProjectFilesFolder) {
     EXPECT_EQ(LogText(), "");  // nothing was relocated: the file's own paths say it
 }
 
+// A project saved with absolute paths, then copied with its C file: the copy works on itself, not
+// on the original, which stays as it was.
+TEST_F(DocumentTest, CopiedProjectWorksInTheCopy) {
+    scratch_.Write("original/prog.c", "void f(void) {}\n");
+    const std::string original = scratch_.Path() + "original/";
+    std::string text = ProjectFileIn(original);
+    const std::string copy = scratch_.Path() + "copy/";
+    scratch_.Write("copy/prog.c", "void f(void) {}\n");
+    const std::string path = scratch_.Write("copy/prog.kpr", text);
+    ASSERT_EQ(document_.OpenFile(path), 1) << LogText();
+    EXPECT_EQ(document_.project->dir, copy);
+    EXPECT_EQ(document_.project->c_file, copy + "prog.c");
+    EXPECT_NE(LogText().find("its own folder " + copy + " holds its C file"), std::string::npos);
+    ASSERT_EQ(document_.SaveAs(path), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(copy + "c_dir"));
+    EXPECT_FALSE(std::filesystem::exists(original + "c_dir"));
+
+    // The original opens on itself, and a project file kept apart from its C file stays as named.
+    log_.Clear();
+    ASSERT_EQ(document_.OpenFile(scratch_.Write("original/prog.kpr", text)), 1);
+    EXPECT_EQ(document_.project->dir, original);
+    ASSERT_EQ(document_.OpenFile(scratch_.Write("elsewhere/prog.kpr", text)), 1);
+    EXPECT_EQ(document_.project->dir, original);
+    EXPECT_EQ(LogText(), "");
+}
+
 TEST_F(DocumentTest, DeeplyNestedFileFailsCleanly) {
     const std::string path = scratch_.Write("deep.kpr", std::string(1000000, '('));
     EXPECT_EQ(document_.OpenFile(path), 0);

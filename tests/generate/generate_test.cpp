@@ -52,11 +52,7 @@ class GenerateTest : public testing::KestrovaTest {
     CProject& OpenDemo(int sharedram = 0) {
         const std::string source = testing::SourceDir() + "/examples/demo/";
         project_.Write("demo.c", testing::ReadFile(source + "demo.c"));
-        std::string projectFile = testing::ReadFile(source + "demo.kpr");
-        for (size_t at; (at = projectFile.find("examples/demo/")) != std::string::npos;) {
-            projectFile.replace(at, 14, project_.Path());
-        }
-        project_.Write("demo.kpr", projectFile);
+        project_.Write("demo.kpr", testing::ReadFile(source + "demo.kpr"));
         EXPECT_EQ(document_.OpenFile(project_.File("demo.kpr")), 1) << LogText();
         document_.memory->shared = sharedram;
         CProject* root = BeginToolCommand(document_);

@@ -33,30 +33,48 @@ checksums() {
     xargs -0 md5sum)
 }
 
-# The two complete versions of every file.
+# The two complete versions of every file: "name sum" gives the versions that have it.
 declare -A known
 for v in 0 1; do
   variant $v
+  start=$(date +%s%N)
   check "reference $v" 0 "$batch" --vhdl "$work/p/p.kpr"
+  run_ms=$((($(date +%s%N) - start) / 1000000 + 1))
   while read -r sum name; do
-    known["$name $sum"]=1
+    known["$name $sum"]+=$v
   done < <(checksums "$work/p/vhdl_dir")
 done
 
-kills=0
+# count VERSION: sets old and new, the files of the other version and of this one, after failing
+# every file that is neither.
+count() {
+  old=0 new=0
+  while read -r sum name; do
+    case ${known["$name $sum"]:-} in
+      "") fail "round $round: $name is neither version ($(stat -c %s "$work/p/vhdl_dir/$name") bytes)" ;;
+      "$1") new=$((new + 1)) ;;
+      $((1 - $1))) old=$((old + 1)) ;;
+    esac
+  done < <(checksums "$work/p/vhdl_dir")
+}
+
+# Killed at a random moment of a run; a round that wrote some files of its version and left some
+# of the other shows that the kill landed in the middle of the writing.
+midway=0
 for round in $(seq 1 30); do
-  variant $((round % 2))
+  version=$((round % 2))
+  variant $version
+  count $version
+  before=$new
   "$batch" --vhdl "$work/p/p.kpr" >/dev/null 2>&1 &
   pid=$!
-  sleep "0.0$((RANDOM % 10))$((RANDOM % 10))"
-  kill -9 "$pid" 2>/dev/null && kills=$((kills + 1))
+  sleep "$(awk -v ms="$run_ms" -v r="$RANDOM" 'BEGIN { printf "%.3f", ms * (r % 100) / 100000 }')"
+  kill -9 "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
-  while read -r sum name; do
-    [ -n "${known["$name $sum"]:-}" ] ||
-      fail "round $round: $name is neither version ($(stat -c %s "$work/p/vhdl_dir/$name") bytes)"
-  done < <(checksums "$work/p/vhdl_dir")
+  count $version
+  [ "$new" -gt "$before" ] && [ "$old" -gt 0 ] && midway=$((midway + 1))
 done
-[ "$kills" -ge 10 ] || fail "only $kills runs were killed while they ran"
+[ "$midway" -ge 3 ] || fail "only $midway of 30 kills landed while files were being written"
 
 check "complete run" 0 "$batch" --vhdl "$work/p/p.kpr"
 if [ -n "$(find "$work/p/vhdl_dir" -name '.kst*')" ]; then

@@ -131,6 +131,7 @@ TEST_F(UserWorkTest, UntouchedSkeletonFollowsTheInterfaceUnlessReadOnly) {
     ASSERT_EQ(GenerateVhdl(Prepared()), 1) << LogText();
     EXPECT_EQ(testing::ReadFile(Hardware()), second);
     EXPECT_NE(LogText().find(Hardware() + " is read-only: kept as it is.\n"), std::string::npos);
+    EXPECT_EQ(testing::ReadFile(Hardware() + ".new"), first);  // what the interface needs now
 }
 
 TEST_F(UserWorkTest, EditedSettingsAreKept) {
@@ -161,6 +162,28 @@ TEST_F(UserWorkTest, CSourceInThePlaceOfTheGeneratedOneIsNeverWritten) {
     EXPECT_EQ(PromptTexts()[0], "Generate C would write " + kept + ", which is your C source " +
                                     kept + ". Kestrova never writes your sources: keep them out of " +
                                     project_.File("c_dir/") + ".");
+}
+
+// Every file C generation writes in a program's folder has one origin: the user's headers copied
+// there and the programs may not take the names of the support files or of each other.
+TEST_F(UserWorkTest, CFilesThatWouldLandOnEachOtherAreRefused) {
+    CProject& root = Open("demo");
+    EXPECT_TRUE(CSourceProblems(root).empty());
+    project_.Write("kestrova.h", "typedef int mine_t;\n");
+    project_.Write("demo.c", "#include \"kestrova.h\"\n" + testing::ReadFile(project_.File("demo.c")));
+    Named(root, "ctl").fname = "kestrova";
+    CProject& prepared = Prepared();
+    const std::vector<std::string> expected = {
+        "the main program in " + project_.File("c_dir/kestrova/src/") +
+            " would be named kestrova.c, as Kestrova's support file there: rename it",
+        "your " + project_.File("kestrova.h") + " would be copied over the support file " +
+            project_.File("c_dir/kestrova/src/kestrova.h") + ": rename it",
+        "your " + project_.File("kestrova.h") + " would be copied over the support file " +
+            project_.File("c_dir/src/kestrova.h") + ": rename it",
+    };
+    EXPECT_EQ(CSourceProblems(prepared), expected);
+    EXPECT_EQ(GenerateC(prepared), 0);
+    EXPECT_FALSE(fs::exists(project_.File("c_dir/src/kestrova.c")));
 }
 
 TEST_F(UserWorkTest, LinksInTheProjectAreReplacedNotWrittenThrough) {

@@ -389,6 +389,7 @@ void MainWindowTest::reloadAsksBeforeDiscardingChanges() {
 void MainWindowTest::failedOpenKeepsTheDocument() {
     const QString demo = CopyDemo();
     QVERIFY(window_->OpenDocumentFile(demo));
+    QVERIFY(window_->Log()->Text().contains(QStringLiteral("Opened ") + demo));
     const QString broken = scratch_->filePath("broken.c");
     QFile source(broken);
     QVERIFY(source.open(QIODevice::WriteOnly));
