@@ -70,9 +70,10 @@ void KeepBackup(const std::string& path, const std::string& oldBytes, const stru
             return;
         }
     }
-    if (::rename(temporary.c_str(), backup.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-    }
+    // Where the backup already is the file itself (a run killed between its two renames left
+    // both names on one file), rename does nothing and the temporary stays: it goes either way.
+    ::rename(temporary.c_str(), backup.c_str());
+    ::unlink(temporary.c_str());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include "core/installation.h"
+#include "core/paths.h"
+#include "core/temporary_file.h"
 #include "core/message_log.h"
 #include "core/read_file.h"
 #include "generate/vhdl_ports.h"
@@ -120,6 +122,8 @@ bool GeneratedOutputs::GenerateForUser(TemplateProcessor& processor,
     if (!Expand(processor, templateName, tree, generated)) {
         return false;
     }
+    // A killed run's leftovers go even when nothing needs writing here.
+    SweepStaleTemporaries(DirectoryPart(output));
     struct stat status {};
     if (::lstat(output.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) {
         userWrites_.push_back({output, std::move(generated)});

@@ -48,6 +48,17 @@ TEST_F(ProjectOutputTest, ReplacesWholeAndKeepsOneGenerationBack) {
     EXPECT_EQ(Entries(project_.Path()), (std::vector<std::string>{"out.vhd", "out.vhd_old"}));
 }
 
+// A run killed between the backup's rename and the output's leaves both names on one file; the
+// next write must leave no temporary behind (rename between two names of one file does nothing).
+TEST_F(ProjectOutputTest, BackupThatIsTheFileItselfLeavesNoTemporary) {
+    const std::string path = project_.Write("out.vhd", "killed run's old");
+    std::filesystem::create_hard_link(path, path + "_old");
+    EXPECT_TRUE(WriteOutputFile(path, "new", Options(true)).Ok());
+    EXPECT_EQ(testing::ReadFile(path), "new");
+    EXPECT_EQ(testing::ReadFile(path + "_old"), "killed run's old");
+    EXPECT_EQ(Entries(project_.Path()), (std::vector<std::string>{"out.vhd", "out.vhd_old"}));
+}
+
 TEST_F(ProjectOutputTest, UnchangedOutputIsLeftAsItIs) {
     const std::string path = project_.Write("out.vhd", "same");
     const auto before = std::filesystem::last_write_time(path);

@@ -7,8 +7,7 @@ batch=$(realpath "$1")
 source_dir=$(realpath "$2")
 source "$source_dir/tests/support/command_line_checks.sh"
 export KESTROVA_DIR="$source_dir/installation"
-# The examples' project files hold relative paths, which would name the source tree's own
-# example folders from its top; from the scratch folder they name nothing and are relocated.
+# The examples' project files hold relative paths, taken from each copy's own folder.
 cd "$work" || exit 1
 
 strict=(-std=gnu99 -O2 -Wall -Wextra -Werror)
@@ -153,5 +152,17 @@ expect_in "c_kinds_0: by reference without shared memory" "$work/c_kinds_0/c_dir
   "= kestrova_load(v_by_ref, n_by_ref);"
 check "c_kinds_1: a larger region" 0 gcc "${strict[@]}" -DKESTROVA_kinds_by_ref_WORDS=2 \
   -I"$work/c_kinds_1/c_dir/inc" -c -o "$work/larger.o" "$work/c_kinds_1/c_dir/src/kestrova.c"
+
+# The README's check of the partition in software, as it stands, in the project's folder; and the
+# generated C has the LF line ends of the examples' files.
+(
+  cd "$work/dsp" &&
+    gcc -DKESTROVA_HOST_RUN -Ic_dir/inc c_dir/src/kestrova.c c_dir/src/dsp.c -o dsp && ./dsp
+) >"$work/readme.out" 2>&1 || { fail "dsp: the README's gcc command"; cat "$work/readme.out"; }
+for name in demo dsp; do
+  if grep -rlqI $'\r' "$work/$name/c_dir"; then
+    fail "$name: generated C with CR LF line ends: $(grep -rlI $'\r' "$work/$name/c_dir")"
+  fi
+done
 
 finish generated-c
