@@ -22,7 +22,9 @@ ParamSlot& BuildParameterGroup(const CParameter& parameter, ParamSlot& slot) {
     tail = &MakeIntPair("dir", parameter.link.dir, *tail);
     tail = &MakeIntPair("addr", parameter.byvalue == 0 ? 1 : 0, *tail);
     tail = &MakeIntPair("asterix", parameter.asterix, *tail);
-    MakeIntPair("pplace", parameter.pplace, *tail);
+    tail = &MakeIntPair("pplace", parameter.pplace, *tail);
+    // The elements a by-reference region holds: one until the program says how many.
+    MakeIntPair("words", 1, *tail);
     return slot->next;
 }
 

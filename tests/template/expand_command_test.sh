@@ -29,13 +29,15 @@ parameter
   addr = 0
   asterix = 0
   pplace = 1
+  words = 1
 parameter
   pname = b
   size = 16
   dir = 3
   addr = 1
   asterix = 1
-  pplace = 2"
+  pplace = 2
+  words = 1"
 check tree-projectmux 0 "$batch" --print-tree projectmux:root "$kpr"
 expect_same tree-projectmux <(grep -v -e '^$' -e Copying -e '     to' "$work/out") "nb = 3
 nb2 = 1
