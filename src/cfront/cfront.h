@@ -49,6 +49,13 @@ int CapturedLength();
 bool ExtractFunctionSource(CProgram& program, std::string& buffer, const std::string& functionName,
                            const std::string& sourcePath);
 
+// The source a slave processor's program starts from: the user's whole file, with its own main
+// renamed to kSlaveUserMain so that the program's main can serve the mailbox. False when the
+// program does not define the function or the file cannot be read.
+inline constexpr std::string_view kSlaveUserMain = "kestrova_user_main";
+bool SlaveProgramSource(const CProgram& program, const std::string& functionName,
+                        const std::string& sourcePath, std::string& source);
+
 // Call-graph services; callees are looked up by name and undefined ones ignored.
 void MarkReachable(CProgram& program, CFuncDef& start);
 void RemoveDuplicateCalls(CProgram& program);

@@ -26,7 +26,6 @@ public:
         for (const CFunction* f = project.functions; f != nullptr; f = f->next) {
             placements_.emplace(f->fname, f);
         }
-        isRoot_ = project.projname == "root";
         // The functions of included files stand in their own files, which are not rewritten.
         for (const CFuncDef& function : program.functions) {
             if (!function.Included()) {
@@ -132,9 +131,6 @@ private:
             arguments += std::string(i > 0 ? ", " : "") + kArguments[i];
         }
         out_ += nl_ + "int main(" + parameters + ")" + nl_ + "{" + nl_;
-        if (isRoot_) {
-            out_ += "\tprintf(\"start\\n\");" + nl_;
-        }
         out_ += "\thinit();" + nl_ + "\treturn prim_main(" + arguments + ");" + nl_ + "}" + nl_;
     }
 
@@ -151,7 +147,6 @@ private:
     std::vector<const CFuncDef*> own_;
     const std::string& bytes_;
     std::unordered_map<std::string, const CFunction*> placements_;
-    bool isRoot_ = false;
     std::string out_;
     std::string nl_;
     size_t next_ = 0;

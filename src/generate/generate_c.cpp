@@ -163,7 +163,7 @@ bool CGeneration::FunctionScript(const CProject& project, const CFunction& funct
                                  std::string& script) {
     CProgram program;
     if (ParseFile(program, project.c_file) == 0 &&
-        ExtractFunctionSource(program, script, function.fname, project.c_file)) {
+        SlaveProgramSource(program, function.fname, project.c_file, script)) {
         return true;
     }
     ShowMessage("Can not get script for function " + function.fname + " from " + project.c_file);

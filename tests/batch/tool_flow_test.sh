@@ -47,7 +47,7 @@ flow() {
     fail "$name: the slave programs did not arrive byte for byte ($(stat -c %s "$work/received") of $(stat -c %s "$expected") bytes)"
   gcc -o "$work/$name.original" "$project/$example.c" &&
     "$work/$name.original" >"$work/$name.original.out"
-  { echo start; cat "$work/$name.original.out"; } >"$work/$name.want"
+  cat "$work/$name.original.out" >"$work/$name.want"
   # What the main program printed: the lines after nios-run's own, up to the log's banner of the
   # step's end (the runner's report goes to standard error).
   tr -d '\r' <"$work/out" |

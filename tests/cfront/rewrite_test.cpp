@@ -11,8 +11,9 @@ namespace kestrova::testing {
 namespace {
 
 const std::string kHeader = "#include \"kestrova.h\"\r\n\r\n";
+// The generated main prints nothing of its own: the program's output is the user's.
 const std::string kRootMain =
-    "\r\nint main(void)\r\n{\r\n\tprintf(\"start\\n\");\r\n\thinit();\r\n\treturn prim_main();\r\n}\r\n";
+    "\r\nint main(void)\r\n{\r\n\thinit();\r\n\treturn prim_main();\r\n}\r\n";
 const std::string kSlaveMain = "\r\nint main(void)\r\n{\r\n\thinit();\r\n\treturn prim_main();\r\n}\r\n";
 
 class Rewrite : public KestrovaTest {
@@ -155,7 +156,7 @@ TEST_F(Rewrite, LfSourceKeepsItsLineEnds) {
     // Stated outright, as the cases above state it through InLineEndsOf.
     EXPECT_EQ(Rewritten("int main(void)\n{\n\tf(1);\n\treturn 0;\n}\n"),
               "#include \"kestrova.h\"\n\nint prim_main(void)\n{\n\thcall_f(1);\n\thwait();\n"
-              "\treturn 0;\n}\n\nint main(void)\n{\n\tprintf(\"start\\n\");\n\thinit();\n"
+              "\treturn 0;\n}\n\nint main(void)\n{\n\thinit();\n"
               "\treturn prim_main();\n}\n");
     EXPECT_EQ(Rewritten("int main(void)\n{\n\tf(1);\n\treturn 0;\n}\n"), InLineEndsOf("int main(void)\n{\n\tf(1);\n\treturn 0;\n}\n",
               kHeader + "int prim_main(void)\n{\n\thcall_f(1);\r\n\thwait();\n\treturn 0;\n}\n" + kRootMain));

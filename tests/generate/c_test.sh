@@ -53,8 +53,8 @@ compile_all() {  # compile_all NAME PROGRAMS
   [ "$programs" -eq "$2" ] || fail "$1: $programs programs, expected $2"
 }
 
-# The host run of the main program prints "start" and then what the user's program prints, and
-# ends with the same exit code.
+# The host run of the main program prints exactly what the user's program prints, and ends with
+# the same exit code.
 compare_run() {  # compare_run NAME
   local dir=$work/$1 code expected
   gcc -w -o "$dir/original" "$dir/$1.c" || fail "$1: the original does not compile"
@@ -63,7 +63,7 @@ compare_run() {  # compare_run NAME
   "$dir/c_dir/src/program.host" >"$dir/host.out"
   code=$?
   [ "$code" -eq "$expected" ] || fail "$1: host run exit code $code, expected $expected"
-  expect_same "$1: host run" "$dir/host.out" "$(printf 'start\n'; cat "$dir/original.out")"
+  expect_same "$1: host run" "$dir/host.out" "$(cat "$dir/original.out")"
 }
 
 generate_and_check() {  # generate_and_check NAME PROGRAMS
@@ -123,6 +123,13 @@ expect_in "included: kernel called through its stub" "$work/included/c_dir/src/i
   "hcall_scale(&v, GAIN);"
 expect_in "included: slave program includes the kernels" "$work/included/c_dir/mix/src/mix.c" \
   '#include "lib/kernels.c"'
+
+# layouts: what a slave's program must keep of the user's file: a helper defined after its caller,
+# declarations between functions, a function defined in both branches of a conditional.
+generate layouts "$source_dir/tests/generate/data/layouts"
+place "$work/layouts/layouts.kpr" work 1 1
+place "$work/layouts/layouts.kpr" twice 1 0
+generate_and_check layouts 2
 
 # c_kinds: every kind and direction of parameter, a function without parameters, a call inside a
 # comma expression, and a slave processor whose sub-project holds a slave processor of its own;

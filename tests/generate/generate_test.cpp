@@ -172,7 +172,7 @@ TEST_F(GenerateTest, CFilesComeInTheirOrderAndTheMainFilesAreRewritten) {
     // What is added has the LF line ends of the demo's file.
     EXPECT_EQ(rewritten.rfind("#include \"kestrova.h\"\n\n", 0), 0u);
     EXPECT_NE(rewritten.find("hcall_filter(n, &out);\n\thwait();"), std::string::npos);
-    EXPECT_NE(rewritten.find("\tprintf(\"start\\n\");\n"), std::string::npos);
+    EXPECT_EQ(rewritten.find("printf(\"start"), std::string::npos);
     EXPECT_EQ(rewritten.find('\r'), std::string::npos);
     const std::string slave = testing::ReadFile(root.c_dir + "ctl/src/ctl.c");
     EXPECT_NE(slave.find("hcall_step("), std::string::npos);
@@ -191,9 +191,11 @@ TEST_F(GenerateTest, SingleFunctionSlaveGetsAKitAndAProgramOfItsOwn) {
     ASSERT_EQ(GenerateC(root), 1) << LogText();
     EXPECT_EQ(testing::ReadFile(root.c_dir + "filter/inc/kestrova_board.h"),
               "nios_slave/nios_slave_custom_sdk");
+    // The user's whole file, its main set aside for the one that serves the mailbox.
     const std::string program = testing::ReadFile(root.c_dir + "filter/src/filter.c");
     EXPECT_NE(program.find("void filter(int a, int *b)"), std::string::npos);
-    EXPECT_EQ(program.find("void show"), std::string::npos);  // not called by filter
+    EXPECT_NE(program.find("void show"), std::string::npos);
+    EXPECT_NE(program.find("int kestrova_user_main(void)"), std::string::npos);
 }
 
 // Headers reach every program made from the user's file; one outside its folder is only logged,
