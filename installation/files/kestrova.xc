@@ -169,6 +169,7 @@ void kestrova_call_%{fname%}(%{if nbparameter = 0%}void%{endif%}%{create first%}
 %{endif%}
 %{endforall%}
     kestrova_start(KESTROVA_%{fname%}_SLOT, %{if backs%}kestrova_finish_%{fname%}%{else%}0%{endif%});
+    hwait();
 }
 %{endforall%}
 %{delete backs%}

@@ -45,6 +45,7 @@ public:
 
     std::string callee;  // the last identifier before the call's opening parenthesis
     int position = 0;
+    int line = 0;  // of the opening parenthesis
     // The ";" of the expression statement holding the call, for its last call only; else 0.
     int end_position = 0;
     // With an end position: where that expression statement begins, and whether it is the whole

@@ -302,6 +302,7 @@ void CParser::RecordCall() {
     CCallSite call;
     call.callee = lastIdentifier_;
     call.position = lastIdentifierPosition_;
+    call.line = lexer_->Line();
     currentFunction_->calls.push_back(std::move(call));
     lastCall_ = currentFunction_->calls.size() - 1;
 }

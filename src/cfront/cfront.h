@@ -62,9 +62,12 @@ void RemoveDuplicateCalls(CProgram& program);
 // True when no function can reach itself through calls.
 bool CheckRecursion(CProgram& program);
 
-// The source rewritten for the processor of the project; 1 on success.
+// The source rewritten for the processor of the project; 1 on success. Every call of a function
+// placed outside the processor becomes a call of its stub, wherever it stands; the calls that
+// cannot be rewritten (in an included file, say) are described in callsLeftAlone, one line each
+// naming the file, the line and the function.
 int RewriteSourceText(const CProject& project, const std::string& sourcePath,
-                      std::string& rewritten);
+                      std::string& rewritten, std::vector<std::string>* callsLeftAlone = nullptr);
 // The same written to the output path; 1 on success.
 int RewriteSource(const CProject& project, const std::string& outputPath,
                   const std::string& sourcePath);

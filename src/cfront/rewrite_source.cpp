@@ -1,11 +1,15 @@
 // Rewrites a processor's C source for partitioned execution by copying it byte for byte and
-// inserting text at the positions the parse recorded: the support header first, a stub call and a
-// wait for every call of a function placed outside the processor, "prim_" before the name of the
-// user's main, and a generated main at the end. Inserted line breaks are CR LF.
+// inserting text at the positions the parse recorded: the support header first, "hcall_" before
+// every call of a function placed outside the processor, wherever the call stands, with each of
+// its arguments in parentheses (so that no comma of an argument splits the stub's macro), "prim_"
+// before the name of the user's main, and a generated main at the end. Inserted line breaks take
+// the file's own line ends.
 #include <algorithm>
+#include <map>
+#include <set>
 #include <unordered_map>
-#include <unordered_set>
 
+#include "cfront/call_arguments.h"
 #include "cfront/cfront.h"
 #include "core/format.h"
 #include "core/paths.h"
@@ -21,15 +25,21 @@ namespace {
 
 class SourceRewriter {
 public:
-    SourceRewriter(const CProject& project, const CProgram& program, const std::string& bytes)
-        : bytes_(bytes) {
+    SourceRewriter(const CProject& project, const CProgram& program, const std::string& bytes,
+                   const std::string& sourcePath)
+        : bytes_(bytes), sourcePath_(sourcePath) {
         for (const CFunction* f = project.functions; f != nullptr; f = f->next) {
-            placements_.emplace(f->fname, f);
+            if (f->hardware == 1) {
+                outside_.insert(f->fname);
+            }
         }
         // The functions of included files stand in their own files, which are not rewritten.
         for (const CFuncDef& function : program.functions) {
-            if (!function.Included()) {
+            if (function.Included()) {
+                NoteCallsLeftAlone(function);
+            } else {
                 own_.push_back(&function);
+                PlanCalls(function);
             }
         }
     }
@@ -43,81 +53,91 @@ public:
         nl_ = lineEnd != std::string::npos && lineEnd > 0 && bytes_[lineEnd - 1] == '\r' ? "\r\n"
                                                                                      : "\n";
         out_ = std::string(mark ? kByteOrderMark : "") + "#include \"kestrova.h\"" + nl_ + nl_;
-        const size_t last = bytes_.size();
-        size_t n = mark ? kByteOrderMark.size() + 1 : 1;
-        while (n <= last) {
-            if (current_ != nullptr && static_cast<int>(n) == current_->end_position) {
-                current_ = nullptr;
+        for (size_t at = mark ? kByteOrderMark.size() : 0; at < bytes_.size(); ++at) {
+            if (const auto insert = insertions_.find(at); insert != insertions_.end()) {
+                out_ += insert->second;
             }
-            if (current_ != nullptr && RewriteCallAt(n)) {
-                continue;
-            }
-            EnterFunctionAt(n);
-            out_ += bytes_[n - 1];
-            ++n;
+            EnterFunctionAt(at + 1);
+            out_ += bytes_[at];
         }
         AppendMain();
         return std::move(out_);
     }
 
+    const std::vector<std::string>& CallsLeftAlone() const { return leftAlone_; }
+
 private:
-    // A call of a hardware function that ends its statement, standing where the parse saw it.
-    bool MustRewrite(const CCallSite& call) const {
-        const auto found = placements_.find(call.callee);
-        if (found == placements_.end() || found->second->hardware != 1 || call.end_position == 0) {
-            return false;
+    bool PlacedOutside(const std::string& name) const { return outside_.count(name) != 0; }
+
+    // A name reached through "." or "->" is a member that happens to have a function's name.
+    bool IsMemberName(size_t nameStart) const {
+        size_t at = nameStart;
+        while (at > 0 && std::isspace(static_cast<unsigned char>(bytes_[at - 1])) != 0) {
+            --at;
         }
-        const size_t nameEnd = static_cast<size_t>(call.position) + call.callee.size();
-        return static_cast<size_t>(call.end_position) <= bytes_.size() &&
-               static_cast<size_t>(call.end_position) >= nameEnd;
+        return (at >= 1 && bytes_[at - 1] == '.') ||
+               (at >= 2 && bytes_[at - 2] == '-' && bytes_[at - 1] == '>');
     }
 
-    // Writes the stub call through the ";" of its statement and the wait; false when nothing
-    // stands at n that must be rewritten. A statement that is the whole body of an if, else,
-    // while, for or do is enclosed in braces, so that it stays one statement with its wait.
-    bool RewriteCallAt(size_t& n) {
-        if (const auto brace = braceAt_.find(static_cast<int>(n)); brace != braceAt_.end()) {
-            if (MustRewrite(*brace->second) && opened_.insert(brace->second).second) {
-                out_ += "{ ";
+    // The stub's name before the callee, and each argument in parentheses.
+    void PlanCalls(const CFuncDef& function) {
+        std::vector<const CCallSite*> calls;
+        for (const CCallSite& call : function.calls) {
+            calls.push_back(&call);
+        }
+        std::sort(calls.begin(), calls.end(),
+                  [](const CCallSite* a, const CCallSite* b) { return a->position < b->position; });
+        for (const CCallSite* call : calls) {
+            if (!PlacedOutside(call->callee) || call->position <= 0 ||
+                !planned_.insert(call->position).second) {
+                continue;
+            }
+            const size_t nameStart = static_cast<size_t>(call->position) - 1;
+            const size_t nameEnd = nameStart + call->callee.size();
+            std::optional<CallArguments> arguments;
+            if (nameEnd <= bytes_.size() && bytes_.compare(nameStart, call->callee.size(), call->callee) == 0 &&
+                !IsMemberName(nameStart)) {
+                arguments = ScanCallArguments(bytes_, nameEnd);
+            }
+            if (!arguments) {
+                Note(function, *call, "its text is not a plain call here");
+                continue;
+            }
+            insertions_[nameStart] += "hcall_";
+            for (const CallArgument& argument : arguments->arguments) {
+                insertions_[argument.begin] += "(";
+                insertions_[argument.end] += ")";
             }
         }
-        const auto found = callAt_.find(static_cast<int>(n));
-        if (found == callAt_.end() || !MustRewrite(*found->second)) {
-            return false;
+    }
+
+    void NoteCallsLeftAlone(const CFuncDef& function) {
+        for (const CCallSite& call : function.calls) {
+            if (PlacedOutside(call.callee)) {
+                Note(function, call, "it is in an included file, which Kestrova does not rewrite");
+            }
         }
-        const CCallSite& call = *found->second;
-        const size_t end = static_cast<size_t>(call.end_position);
-        out_ += "hcall_" + call.callee;
-        out_.append(bytes_, n - 1 + call.callee.size(), end - (n - 1 + call.callee.size()));
-        out_ += nl_ + "\thwait();";
-        if (opened_.count(&call) != 0) {
-            out_ += " }";
-        }
-        n = end + 1;
-        return true;
+    }
+
+    void Note(const CFuncDef& function, const CCallSite& call, const char* why) {
+        const std::string& file = function.Included() ? function.file : sourcePath_;
+        leftAlone_.push_back(Format("%s:%d: the call of %s in %s stays in software: %s",
+                                    file.c_str(), call.line, call.callee.c_str(),
+                                    function.name.c_str(), why));
     }
 
     void EnterFunctionAt(size_t n) {
         if (next_ >= own_.size() || static_cast<int>(n) != own_[next_]->name_position) {
             return;
         }
-        current_ = own_[next_++];
-        callAt_.clear();
-        braceAt_.clear();
-        for (const CCallSite& call : current_->calls) {
-            callAt_.emplace(call.position, &call);
-            if (call.sole_body && call.end_position != 0) {
-                braceAt_.emplace(call.statement_position, &call);
-            }
-        }
-        if (current_->name == "main") {
+        const CFuncDef* function = own_[next_++];
+        if (function->name == "main") {
             out_ += "prim_";
             if (userMain_ == nullptr) {
-                userMain_ = current_;
+                userMain_ = function;
             }
         }
     }
-
     // The generated main hands its own arguments on when the user's main takes some, so that
     // «int main(int argc, char **argv)» still compiles and still sees its command line.
     void AppendMain() {
@@ -144,23 +164,23 @@ private:
         return std::min<size_t>(parameters.size(), 3);
     }
 
-    std::vector<const CFuncDef*> own_;
     const std::string& bytes_;
-    std::unordered_map<std::string, const CFunction*> placements_;
+    const std::string& sourcePath_;
+    std::set<std::string> outside_;  // the functions placed outside this processor
+    std::vector<const CFuncDef*> own_;
+    std::set<int> planned_;                   // call positions already planned
+    std::map<size_t, std::string> insertions_;  // offset: what goes before that byte
+    std::vector<std::string> leftAlone_;
     std::string out_;
     std::string nl_;
     size_t next_ = 0;
-    const CFuncDef* current_ = nullptr;
     const CFuncDef* userMain_ = nullptr;
-    std::unordered_map<int, const CCallSite*> callAt_;
-    std::unordered_map<int, const CCallSite*> braceAt_;
-    std::unordered_set<const CCallSite*> opened_;
 };
 
 }  // namespace
 
 int RewriteSourceText(const CProject& project, const std::string& sourcePath,
-                      std::string& rewritten) {
+                      std::string& rewritten, std::vector<std::string>* callsLeftAlone) {
     std::string bytes;
     if (!ReadWholeFile(sourcePath, bytes)) {
         Trace(Format("File %s not opened\n", sourcePath.c_str()));
@@ -170,7 +190,11 @@ int RewriteSourceText(const CProject& project, const std::string& sourcePath,
     if (ParseSource(program, bytes, DirectoryPart(sourcePath)) != 0) {
         return 0;
     }
-    rewritten = SourceRewriter(project, program, bytes).Run();
+    SourceRewriter rewriter(project, program, bytes, sourcePath);
+    rewritten = rewriter.Run();
+    if (callsLeftAlone != nullptr) {
+        *callsLeftAlone = rewriter.CallsLeftAlone();
+    }
     return 1;
 }
 

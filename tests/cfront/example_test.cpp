@@ -74,8 +74,7 @@ TEST_P(Example, RewrittenMainCompiles) {
     ASSERT_EQ(RewriteSource(project, output, Source()), 1);
     const std::string rewritten = ReadFile(output);
     EXPECT_EQ(rewritten.find("\tfir_filter("), std::string::npos);
-    const std::string lineEnd = GetParam() == LineEnd::kCrLf ? "\r\n" : "\n";
-    EXPECT_NE(rewritten.find("hcall_scale_block(output_block, BLOCK_SIZE, 16);" + lineEnd + "\thwait(); }"),
+    EXPECT_NE(rewritten.find("hcall_scale_block((output_block), (BLOCK_SIZE), (16));"),
               std::string::npos);
     const std::string command = "gcc -fsyntax-only -Wall -Werror -I '" + scratch_.Path() + "' '" +
                                 output + "' 2>&1";

@@ -90,7 +90,7 @@ TEST(FixtureRewrite, MainWithArgumentsCompiles) {
     const std::string output = scratch.File("main.c");
     ASSERT_EQ(RewriteSource(project, output, source), 1);
     const std::string rewritten = ReadFile(output);
-    EXPECT_NE(rewritten.find("    hcall_fir_block(&st, in, out, 16);\n\thwait();"), std::string::npos);
+    EXPECT_NE(rewritten.find("    hcall_fir_block((&st), (in), (out), (16));\n"), std::string::npos);
     const std::string command = "gcc -std=gnu11 -fsyntax-only -Wall -Werror -I '" + scratch.Path() + "' '" +
                                 output + "' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << rewritten;

@@ -85,7 +85,7 @@ for folder in "$source_dir"/tests/cfront/fixtures/*/; do
     -DKESTROVA_HOST_RUN -c -I"$c_dir/inc" "$c_dir/src/$name.c" -o "$work/$name.o"
 done
 # Calls of the included kernels are rewritten in the main file, which alone is rewritten.
-expect_in "suite: included kernel called through its stub" "$work/suite/c_dir/src/suite.c" "hcall_smooth(v);"
+expect_in "suite: included kernel called through its stub" "$work/suite/c_dir/src/suite.c" "hcall_smooth((v));"
 expect_in "suite: kernels copied unchanged" "$work/suite/c_dir/src/kernels.c" "        v[i] = out[i];"
 
 finish "C oracle"

@@ -59,7 +59,7 @@ TEST_F(Rewrite, HardwareCallOfTheRoot) {
     project_.projname = "root";
     Place("f", 1);
     EXPECT_EQ(Rewritten(kSmall),
-              kHeader + "void f(int a)\r\n{\r\n}\r\nint prim_main(void)\r\n{\r\n\thcall_f(1);\r\n\thwait();\r\n"
+              kHeader + "void f(int a)\r\n{\r\n}\r\nint prim_main(void)\r\n{\r\n\thcall_f((1));\r\n"
                         "\treturn 0;\r\n}\r\n" + kRootMain);
 }
 
@@ -74,7 +74,7 @@ TEST_F(Rewrite, SoftwareCallOnlyGetsTheFrame) {
 TEST_F(Rewrite, SlaveWithoutMain) {
     project_.projname = "f";
     Place("g", 1);
-    EXPECT_EQ(Rewritten("void f(void) { g(); }\n"), InLineEndsOf("void f(void) { g(); }\n", kHeader + "void f(void) { hcall_g();\r\n\thwait(); }\n" + kSlaveMain));
+    EXPECT_EQ(Rewritten("void f(void) { g(); }\n"), InLineEndsOf("void f(void) { g(); }\n", kHeader + "void f(void) { hcall_g(); }\n" + kSlaveMain));
 }
 
 struct CallCase {
@@ -98,21 +98,25 @@ TEST_P(RewriteCalls, Body) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RewriteCalls,
     ::testing::Values(
-        CallCase{"LastCallOfAComma", "x = 1, f(1);\n", "x = 1, hcall_f(1);\r\n\thwait();\n"},
-        CallCase{"OnlyTheInnerCallEnds", "f(g(1));\n", "f(hcall_g(1));\r\n\thwait();\n"},
-        CallCase{"CallInAConditionStays", "if (f(1)) x = 2;\n", "if (f(1)) x = 2;\n"},
+        // The stub starts the call and waits for its end, so a call is rewritten where it stands.
+        CallCase{"LastCallOfAComma", "x = 1, f(1);\n", "x = 1, hcall_f((1));\n"},
+        CallCase{"FirstOperandOfAComma", "f(-1), g(18);\n", "hcall_f((-1)), hcall_g((18));\n"},
+        CallCase{"CallInACallsArguments", "f(g(1));\n", "hcall_f((hcall_g((1))));\n"},
+        CallCase{"CallInAForIncrement", "for (i = 0; i < 2; f(i++)) x++;\n",
+                 "for (i = 0; i < 2; hcall_f((i++))) x++;\n"},
         CallCase{"SoftwareAndLibraryCallsStay", "s(1); printf(\"%d\", 2);\n", "s(1); printf(\"%d\", 2);\n"},
-        CallCase{"AdjacentCalls", "f(1);g(2);\n", "hcall_f(1);\r\n\thwait();hcall_g(2);\r\n\thwait();\n"},
-        // A statement that is the whole body of a control statement stays one statement.
-        CallCase{"IfBody", "if (a)\n  f(1);\n", "if (a)\n  { hcall_f(1);\r\n\thwait(); }\n"},
-        CallCase{"IfAndElseBodies", "if (a) f(1); else x = 2, g(2);\n",
-                 "if (a) { hcall_f(1);\r\n\thwait(); } else { x = 2, hcall_g(2);\r\n\thwait(); }\n"},
-        CallCase{"WhileBody", "while (a) f(1);\n", "while (a) { hcall_f(1);\r\n\thwait(); }\n"},
-        CallCase{"ForBodies", "for (;;) f(1);\nfor (i = 0; i < 2; i++) g(i);\n",
-                 "for (;;) { hcall_f(1);\r\n\thwait(); }\nfor (i = 0; i < 2; i++) { hcall_g(i);\r\n\thwait(); }\n"},
-        CallCase{"DoBody", "do f(1); while (a);\n", "do { hcall_f(1);\r\n\thwait(); } while (a);\n"},
-        CallCase{"LabelledBody", "if (a) again: f(1);\n", "if (a) again: { hcall_f(1);\r\n\thwait(); }\n"},
-        CallCase{"BracedBodyNeedsNothing", "if (a) { f(1); }\n", "if (a) { hcall_f(1);\r\n\thwait(); }\n"}),
+        CallCase{"AdjacentCalls", "f(1);g(2);\n", "hcall_f((1));hcall_g((2));\n"},
+        CallCase{"ControlStatementBodies", "if (a)\n  f(1);\nelse while (b) g(2);\ndo f(3); while (a);\n",
+                 "if (a)\n  hcall_f((1));\nelse while (b) hcall_g((2));\ndo hcall_f((3)); while (a);\n"},
+        // Each argument in parentheses: the comma of a compound literal must not split the stub's
+        // macro; commas in literals and comments are not the list's.
+        CallCase{"CompoundLiteralArgument", "f((struct P){1, 2}, &r);\n",
+                 "hcall_f(((struct P){1, 2}), (&r));\n"},
+        CallCase{"CommasInLiteralsAndComments", "f(\"a,b)\", /* , */ 'x', ',');\n",
+                 "hcall_f((\"a,b)\"), /* , */ ('x'), (','));\n"},
+        CallCase{"NoArguments", "f ( );\n", "hcall_f ( );\n"},
+        // A member that bears a function's name is not the function.
+        CallCase{"MembersStay", "s.f(1); p->g(2);\n", "s.f(1); p->g(2);\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct MainCase {
@@ -139,10 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Without a return type main used to lose its place, and every later call with it.
         MainCase{"WithoutReturnType", "main() { f(1); }\nvoid g(void) { f(2); }\n",
-                 "prim_main() { hcall_f(1);\r\n\thwait(); }\nvoid g(void) { hcall_f(2);\r\n\thwait(); }\n",
+                 "prim_main() { hcall_f((1)); }\nvoid g(void) { hcall_f((2)); }\n",
                  kVoidMain},
         MainCase{"WithoutReturnTypeWithArguments", "main(int argc, char **argv) { f(argc); }\n",
-                 "prim_main(int argc, char **argv) { hcall_f(argc);\r\n\thwait(); }\n", kArgvMain},
+                 "prim_main(int argc, char **argv) { hcall_f((argc)); }\n", kArgvMain},
         MainCase{"EmptyList", "int main() { return 0; }\n", "int prim_main() { return 0; }\n", kVoidMain},
         MainCase{"ArgcArgv", "int main(int argc, char **argv) { return argc; }\n",
                  "int prim_main(int argc, char **argv) { return argc; }\n", kArgvMain},
@@ -155,11 +159,11 @@ TEST_F(Rewrite, LfSourceKeepsItsLineEnds) {
     Place("f", 1);
     // Stated outright, as the cases above state it through InLineEndsOf.
     EXPECT_EQ(Rewritten("int main(void)\n{\n\tf(1);\n\treturn 0;\n}\n"),
-              "#include \"kestrova.h\"\n\nint prim_main(void)\n{\n\thcall_f(1);\n\thwait();\n"
+              "#include \"kestrova.h\"\n\nint prim_main(void)\n{\n\thcall_f((1));\n"
               "\treturn 0;\n}\n\nint main(void)\n{\n\thinit();\n"
               "\treturn prim_main();\n}\n");
     EXPECT_EQ(Rewritten("int main(void)\n{\n\tf(1);\n\treturn 0;\n}\n"), InLineEndsOf("int main(void)\n{\n\tf(1);\n\treturn 0;\n}\n",
-              kHeader + "int prim_main(void)\n{\n\thcall_f(1);\r\n\thwait();\n\treturn 0;\n}\n" + kRootMain));
+              kHeader + "int prim_main(void)\n{\n\thcall_f((1));\n\treturn 0;\n}\n" + kRootMain));
 }
 
 // A file saved with a byte order mark opens without a message and keeps the mark first, where
@@ -170,7 +174,7 @@ TEST_F(Rewrite, ByteOrderMarkStaysFirst) {
     const std::string mark = "\xEF\xBB\xBF";
     const std::string source = mark + "#include <stdio.h>\nvoid f(int a) { }\nint main(void) { f(1); return 0; }\n";
     EXPECT_EQ(Rewritten(source), InLineEndsOf(source, mark + kHeader + "#include <stdio.h>\nvoid f(int a) { }\n"
-                                 "int prim_main(void) { hcall_f(1);\r\n\thwait(); return 0; }\n" + kRootMain));
+                                 "int prim_main(void) { hcall_f((1)); return 0; }\n" + kRootMain));
     EXPECT_TRUE(PromptTexts().empty());
     ExpectPositionsPointAtTheirBytes(scratch_.File("prog.c"));
     CProgram program;
@@ -191,7 +195,7 @@ TEST_F(Rewrite, OutputOverTheSourceKeepsItWhole) {
     Place("f", 1);
     const std::string path = scratch_.Write("prog.c", kSmall);
     ASSERT_EQ(RewriteSource(project_, path, path), 1);
-    EXPECT_NE(ReadFile(path).find("\thcall_f(1);\r\n\thwait();\r\n\treturn 0;"), std::string::npos);
+    EXPECT_NE(ReadFile(path).find("\thcall_f((1));\r\n\treturn 0;"), std::string::npos);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ generate_and_check() {  # generate_and_check NAME PROGRAMS
 # demo: a hardware block, and a slave processor whose function calls a hardware block of its own.
 generate demo "$source_dir/examples/demo"
 generate_and_check demo 2
-expect_in "demo: stub" "$work/demo/c_dir/src/demo.c" "hcall_filter(n, &out);"
+expect_in "demo: stub" "$work/demo/c_dir/src/demo.c" "hcall_filter((n), (&out));"
 expect_in "demo: subsystem stub" "$work/demo/c_dir/ctl/src/ctl.c" "hcall_step("
 expect_in "demo: subsystem main" "$work/demo/c_dir/ctl/src/ctl.c" "return prim_main();"
 
@@ -120,7 +120,7 @@ place "$work/included/included.kpr" scale 1 0
 place "$work/included/included.kpr" mix 1 1
 generate_and_check included 2
 expect_in "included: kernel called through its stub" "$work/included/c_dir/src/included.c" \
-  "hcall_scale(&v, GAIN);"
+  "hcall_scale((&v), (GAIN));"
 expect_in "included: slave program includes the kernels" "$work/included/c_dir/mix/src/mix.c" \
   '#include "lib/kernels.c"'
 
@@ -142,10 +142,10 @@ for memory in 1 0; do
     "$source_dir/tests/generate/data/c_kinds/c_kinds.kpr" >"$work/$name/$name.kpr"
   generate_and_check "$name" 3
   c_dir=$work/$name/c_dir
-  expect_in "$name: comma expression" "$c_dir/src/$name.c" "x = 1, hcall_kinds(x, &b, &c, data"
+  expect_in "$name: comma expression" "$c_dir/src/$name.c" "x = 1, hcall_kinds((x), (&b), (&c), (data)"
   expect_in "$name: scalar output" "$c_dir/src/kestrova.c" "(void) v_ignored;"
-  expect_in "$name: nested slave" "$c_dir/inner/src/inner.c" "hcall_leaf(acc);"
-  expect_in "$name: subsystem block" "$c_dir/inner/src/inner.c" "hcall_block(10L, &r);"
+  expect_in "$name: nested slave" "$c_dir/inner/src/inner.c" "hcall_leaf((acc));"
+  expect_in "$name: subsystem block" "$c_dir/inner/src/inner.c" "hcall_block((10L), (&r));"
   expect_in "$name: by reference on a slave bus" "$c_dir/inner/src/kestrova.c" \
     "KESTROVA_REGISTER(KESTROVA_block_SLOT, KESTROVA_block_ref_PARAM) = kestrova_load(v_ref, n_ref);"
   expect_in "$name: mailbox inputs" "$c_dir/inner/leaf/src/leaf.c" \

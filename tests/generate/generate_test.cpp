@@ -171,7 +171,7 @@ TEST_F(GenerateTest, CFilesComeInTheirOrderAndTheMainFilesAreRewritten) {
     const std::string rewritten = testing::ReadFile(root.c_dir + "src/demo.c");
     // What is added has the LF line ends of the demo's file.
     EXPECT_EQ(rewritten.rfind("#include \"kestrova.h\"\n\n", 0), 0u);
-    EXPECT_NE(rewritten.find("hcall_filter(n, &out);\n\thwait();"), std::string::npos);
+    EXPECT_NE(rewritten.find("hcall_filter((n), (&out));\n"), std::string::npos);
     EXPECT_EQ(rewritten.find("printf(\"start"), std::string::npos);
     EXPECT_EQ(rewritten.find('\r'), std::string::npos);
     const std::string slave = testing::ReadFile(root.c_dir + "ctl/src/ctl.c");

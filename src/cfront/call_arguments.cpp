@@ -1,0 +1,90 @@
+#include "cfront/call_arguments.h"
+
+#include <cctype>
+
+namespace kestrova {
+
+namespace {
+
+// Blanks, line continuations and comments from at; the offset of what follows them.
+size_t SkipSpace(std::string_view s, size_t at) {
+    while (at < s.size()) {
+        if (std::isspace(static_cast<unsigned char>(s[at])) != 0) {
+            ++at;
+        } else if (s[at] == '\\' && at + 1 < s.size() && (s[at + 1] == '\n' || s[at + 1] == '\r')) {
+            ++at;
+        } else if (s.compare(at, 2, "/*") == 0) {
+            const size_t end = s.find("*/", at + 2);
+            at = end == std::string_view::npos ? s.size() : end + 2;
+        } else if (s.compare(at, 2, "//") == 0) {
+            const size_t end = s.find('\n', at);
+            at = end == std::string_view::npos ? s.size() : end + 1;
+        } else {
+            break;
+        }
+    }
+    return at;
+}
+
+// The offset just after the string or character literal that opens at at.
+size_t SkipLiteral(std::string_view s, size_t at) {
+    const char quote = s[at];
+    for (++at; at < s.size(); ++at) {
+        if (s[at] == '\\') {
+            ++at;
+        } else if (s[at] == quote || s[at] == '\n') {
+            return at + 1;
+        }
+    }
+    return at;
+}
+
+}  // namespace
+
+std::optional<CallArguments> ScanCallArguments(std::string_view source, size_t nameEnd) {
+    CallArguments call;
+    call.open = SkipSpace(source, nameEnd);
+    if (call.open >= source.size() || source[call.open] != '(') {
+        return std::nullopt;
+    }
+    std::optional<CallArgument> current;
+    const auto finish = [&] {
+        if (current) {
+            call.arguments.push_back(*current);
+        }
+        current.reset();
+    };
+    int depth = 0;
+    for (size_t at = call.open + 1; at < source.size();) {
+        const size_t next = SkipSpace(source, at);
+        if (next != at) {
+            at = next;
+            continue;
+        }
+        const char c = source[at];
+        if (depth == 0 && (c == ')' || c == ',')) {
+            finish();
+            if (c == ')') {
+                call.close = at;
+                return call;
+            }
+            ++at;
+            continue;
+        }
+        if (!current) {
+            current = CallArgument{at, at};
+        }
+        if (c == '"' || c == '\'') {
+            at = SkipLiteral(source, at);
+        } else {
+            depth += c == '(' || c == '[' || c == '{'   ? 1
+                     : c == ')' || c == ']' || c == '}' ? -1
+                                                        : 0;
+            ++at;
+        }
+        current->end = at;
+    }
+    return std::nullopt;
+}
+
+}  // namespace kestrova
