@@ -272,6 +272,7 @@ void CLexer::EndOfInput() { tokenText_.clear(); }
 
 void CLexer::BeginDirective() {
     directive_.clear();
+    directiveStart_ = tokenStart_;
     inDirective_ = true;
 }
 
@@ -331,6 +332,7 @@ bool CLexer::EndDirective() {
         return SkipsFrom(keyword, rest);
     }
     if (keyword == "define") {
+        parser_.MacroDefinedAt(FileByteNumber(directiveStart_));
         const std::string_view name = TakeWord(rest);
         // A function-like macro has its parenthesis right after the name.
         const bool functionLike = !rest.empty() && rest.front() == '(';

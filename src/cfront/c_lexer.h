@@ -37,6 +37,8 @@ public:
         MacroUndefined(name);
     }
     virtual void QuotedInclude(std::string_view /*name*/) const {}
+    // A #define begins at this 1-based position of the file (its first blank or its "#").
+    virtual void MacroDefinedAt(int /*position*/) const {}
 };
 
 class CLexer {
@@ -150,6 +152,7 @@ private:
     int nonStandardLine_ = 0;  // of the last non-standard character; 0 before any
     const bool trace_;
     std::string directive_;       // the directive being read, without its comments
+    size_t directiveStart_ = 0;   // the offset in text_ at which it begins
     bool inDirective_ = false;
     bool original_ = false;
     bool skipping_ = false;       // inside an «#if 0»

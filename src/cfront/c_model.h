@@ -84,6 +84,9 @@ public:
     const CFuncDef* Find(const std::string& name) const;
 
     std::vector<CFuncDef> functions;
+    // Where the file's own #define directives begin (1-based positions): a macro's body may call
+    // a function.
+    std::vector<int> macro_positions;
 };
 
 }  // namespace kestrova

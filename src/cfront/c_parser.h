@@ -52,6 +52,7 @@ public:
     void MacroUndefined(std::string_view name) const override;
     void FunctionMacro(std::string_view name, bool identity) const override;
     void QuotedInclude(std::string_view name) const override;
+    void MacroDefinedAt(int position) const override { program_.macro_positions.push_back(position); }
 
     // For the generated parser.
     int NextToken(SourceSpan& location);

@@ -1,5 +1,6 @@
 #include "cfront/call_arguments.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace kestrova {
@@ -85,6 +86,75 @@ std::optional<CallArguments> ScanCallArguments(std::string_view source, size_t n
         current->end = at;
     }
     return std::nullopt;
+}
+
+std::optional<MacroBody> FindMacroBody(std::string_view source, size_t directiveStart) {
+    size_t at = SkipSpace(source, directiveStart);
+    if (at >= source.size() || source[at] != '#') {
+        return std::nullopt;
+    }
+    at = SkipSpace(source, at + 1);
+    constexpr std::string_view kDefine = "define";
+    if (source.compare(at, kDefine.size(), kDefine) != 0) {
+        return std::nullopt;
+    }
+    at = SkipSpace(source, at + kDefine.size());
+    MacroBody body;
+    const size_t nameStart = at;
+    while (at < source.size() && IsWordByte(source[at])) {
+        ++at;
+    }
+    body.name = std::string(source.substr(nameStart, at - nameStart));
+    if (at < source.size() && source[at] == '(') {
+        const size_t close = source.find(')', at);
+        at = close == std::string_view::npos ? source.size() : close + 1;
+    }
+    body.begin = at;
+    while (at < source.size() && source[at] != '\n') {
+        if (source.compare(at, 2, "/*") == 0) {
+            const size_t end = source.find("*/", at + 2);
+            at = end == std::string_view::npos ? source.size() : end + 2;
+        } else if (source[at] == '\\' && at + 1 < source.size() &&
+                   (source[at + 1] == '\n' || source[at + 1] == '\r')) {
+            at +=
+                source[at + 1] == '\r' && at + 2 < source.size() && source[at + 2] == '\n' ? 3 : 2;
+        } else if (source[at] == '"' || source[at] == '\'') {
+            at = SkipLiteral(source, at);
+        } else {
+            ++at;
+        }
+    }
+    body.end = std::min(at, source.size());
+    return body;
+}
+
+size_t NextWord(std::string_view source, size_t from) {
+    size_t at = from;
+    while (at < source.size()) {
+        const size_t next = SkipSpace(source, at);
+        if (next != at) {
+            at = next;
+            continue;
+        }
+        const char c = source[at];
+        if (c == '"' || c == '\'') {
+            at = SkipLiteral(source, at);
+        } else if (c >= '0' && c <= '9') {
+            while (at < source.size() && (IsWordByte(source[at]) || source[at] == '.')) {
+                ++at;
+            }
+        } else if (IsWordByte(c)) {
+            return at;
+        } else {
+            ++at;
+        }
+    }
+    return std::string_view::npos;
+}
+
+char NextNonBlank(std::string_view source, size_t from) {
+    const size_t at = SkipSpace(source, from);
+    return at < source.size() ? source[at] : '\0';
 }
 
 }  // namespace kestrova

@@ -42,6 +42,9 @@ public:
                 PlanCalls(function);
             }
         }
+        for (const int position : program.macro_positions) {
+            PlanMacroBody(position);
+        }
     }
 
     std::string Run() {
@@ -79,7 +82,26 @@ private:
                (at >= 2 && bytes_[at - 2] == '-' && bytes_[at - 1] == '>');
     }
 
-    // The stub's name before the callee, and each argument in parentheses.
+    // The stub's name before the callee, and each argument in parentheses; false when the text
+    // after the name is no argument list that ends within the source.
+    bool PlanCall(const std::string& callee, size_t nameStart, std::string_view source) {
+        const size_t nameEnd = nameStart + callee.size();
+        std::optional<CallArguments> arguments;
+        if (nameEnd <= source.size() && source.compare(nameStart, callee.size(), callee) == 0 &&
+            !IsMemberName(nameStart)) {
+            arguments = ScanCallArguments(source, nameEnd);
+        }
+        if (!arguments) {
+            return false;
+        }
+        insertions_[nameStart] += "hcall_";
+        for (const CallArgument& argument : arguments->arguments) {
+            insertions_[argument.begin] += "(";
+            insertions_[argument.end] += ")";
+        }
+        return true;
+    }
+
     void PlanCalls(const CFuncDef& function) {
         std::vector<const CCallSite*> calls;
         for (const CCallSite& call : function.calls) {
@@ -93,37 +115,60 @@ private:
                 continue;
             }
             const size_t nameStart = static_cast<size_t>(call->position) - 1;
-            const size_t nameEnd = nameStart + call->callee.size();
-            std::optional<CallArguments> arguments;
-            if (nameEnd <= bytes_.size() && bytes_.compare(nameStart, call->callee.size(), call->callee) == 0 &&
-                !IsMemberName(nameStart)) {
-                arguments = ScanCallArguments(bytes_, nameEnd);
-            }
-            if (!arguments) {
-                Note(function, *call, "its text is not a plain call here");
-                continue;
-            }
-            insertions_[nameStart] += "hcall_";
-            for (const CallArgument& argument : arguments->arguments) {
-                insertions_[argument.begin] += "(";
-                insertions_[argument.end] += ")";
+            if (!PlanCall(call->callee, nameStart, bytes_)) {
+                Note(function.file.empty() ? sourcePath_ : function.file, call->line,
+                     call->callee, "in " + function.name, "its text is not a plain call here");
             }
         }
+    }
+
+    // A macro's body may call a function placed outside: the call is rewritten where the macro
+    // is defined, so that every use of the macro calls the stub.
+    void PlanMacroBody(int position) {
+        const std::optional<MacroBody> body = FindMacroBody(bytes_, static_cast<size_t>(position) - 1);
+        if (!body) {
+            return;
+        }
+        const std::string_view source = std::string_view(bytes_).substr(0, body->end);
+        for (size_t at = body->begin; at < body->end;) {
+            const size_t word = NextWord(source, at);
+            if (word == std::string_view::npos) {
+                break;
+            }
+            size_t end = word;
+            while (end < body->end && IsWordByte(bytes_[end])) {
+                ++end;
+            }
+            const std::string name = bytes_.substr(word, end - word);
+            at = end;
+            if (!PlacedOutside(name) || (word > 0 && bytes_[word - 1] == '#') ||
+                NextNonBlank(source, end) != '(') {
+                continue;
+            }
+            if (!PlanCall(name, word, source)) {
+                Note(sourcePath_, LineOf(word), name, "in the macro " + body->name,
+                     "its argument list does not end in the macro");
+            }
+        }
+    }
+
+    int LineOf(size_t offset) const {
+        return 1 + static_cast<int>(std::count(bytes_.begin(), bytes_.begin() + offset, '\n'));
     }
 
     void NoteCallsLeftAlone(const CFuncDef& function) {
         for (const CCallSite& call : function.calls) {
             if (PlacedOutside(call.callee)) {
-                Note(function, call, "it is in an included file, which Kestrova does not rewrite");
+                Note(function.file, call.line, call.callee, "in " + function.name,
+                     "it is in an included file, which Kestrova does not rewrite");
             }
         }
     }
 
-    void Note(const CFuncDef& function, const CCallSite& call, const char* why) {
-        const std::string& file = function.Included() ? function.file : sourcePath_;
-        leftAlone_.push_back(Format("%s:%d: the call of %s in %s stays in software: %s",
-                                    file.c_str(), call.line, call.callee.c_str(),
-                                    function.name.c_str(), why));
+    void Note(const std::string& file, int line, const std::string& callee,
+              const std::string& where, const char* why) {
+        leftAlone_.push_back(Format("%s:%d: the call of %s %s stays in software: %s",
+                                    file.c_str(), line, callee.c_str(), where.c_str(), why));
     }
 
     void EnterFunctionAt(size_t n) {

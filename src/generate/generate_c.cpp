@@ -47,6 +47,7 @@ class CGeneration {
     const CProject& root_;
     GeneratedOutputs outputs_;
     std::vector<std::string> userHeaders_;  // the quoted headers of the user's C file
+    size_t callsLeftAlone_ = 0;
 };
 
 int CGeneration::Run() {
@@ -67,6 +68,11 @@ int CGeneration::Run() {
     }
     if (FailureFlag != 0) {
         return 0;
+    }
+    if (callsLeftAlone_ > 0) {
+        Log.Write("%zu call%s of functions placed outside their processor stay%s in software: see "
+                  "the warnings above.\n",
+                  callsLeftAlone_, callsLeftAlone_ == 1 ? "" : "s", callsLeftAlone_ == 1 ? "s" : "");
     }
     LogBanner("C files successfully generated");
     return 1;
@@ -150,8 +156,13 @@ void CGeneration::GenerateSupportFiles(const CProject& project) {
 bool CGeneration::RewriteMainFile(const CProject& project, const std::string& source) {
     MakeDirectory(DirectoryPart(project.src_file));
     std::string rewritten;
-    if (RewriteSourceText(project, source, rewritten) &&
+    std::vector<std::string> leftAlone;
+    if (RewriteSourceText(project, source, rewritten, &leftAlone) &&
         outputs_.WriteMade(project.src_file, rewritten, "the rewriting of " + source)) {
+        for (const std::string& call : leftAlone) {
+            Log.WriteText("WARNING:  " + call + "\n");
+        }
+        callsLeftAlone_ += leftAlone.size();
         return true;
     }
     FailureFlag = 1;

@@ -184,6 +184,37 @@ TEST_F(Rewrite, ByteOrderMarkStaysFirst) {
     EXPECT_EQ(script, "#include <stdio.h>\r\nvoid f(int a) { }\r\n");
 }
 
+// A call written in a macro's body is rewritten where the macro is defined, so that every use of
+// the macro calls the stub; a call that cannot be rewritten is named, with its file and line.
+TEST_F(Rewrite, CallsInMacrosAndIncludedFiles) {
+    project_.projname = "root";
+    Place("f", 1);
+    scratch_.Write("lib.c", "void inner(void)\n{\n    f(2);\n}\n");
+    const std::string source =
+        "#define SHOW(x) f(x)\n"
+        "#define TWICE(x) do { f(x); \\\n    f((x) + 1); } while (0)\n"
+        "#define OPEN f(\n"
+        "#define NAME(x) #x f\n"
+        "#include \"lib.c\"\n"
+        "void h(void) { SHOW(1); TWICE(2); }\n";
+    const std::string in = scratch_.Write("prog.c", source);
+    std::string rewritten;
+    std::vector<std::string> leftAlone;
+    ASSERT_EQ(RewriteSourceText(project_, in, rewritten, &leftAlone), 1);
+    EXPECT_NE(rewritten.find("#define SHOW(x) hcall_f((x))\n"), std::string::npos) << rewritten;
+    EXPECT_NE(rewritten.find("#define TWICE(x) do { hcall_f((x)); \\\n    hcall_f(((x) + 1)); } while (0)\n"),
+              std::string::npos)
+        << rewritten;
+    EXPECT_NE(rewritten.find("#define OPEN f(\n"), std::string::npos);
+    EXPECT_NE(rewritten.find("void h(void) { SHOW(1); TWICE(2); }"), std::string::npos);
+    EXPECT_EQ(leftAlone,
+              (std::vector<std::string>{
+                  scratch_.File("lib.c") + ":3: the call of f in inner stays in software: it is in "
+                                           "an included file, which Kestrova does not rewrite",
+                  in + ":4: the call of f in the macro OPEN stays in software: its argument list "
+                       "does not end in the macro"}));
+}
+
 TEST_F(Rewrite, UnparsableSourceCreatesNoOutput) {
     EXPECT_EQ(Rewritten("void f( {\n"), InLineEndsOf("void f( {\n", "(failed)"));
     EXPECT_FALSE(std::filesystem::exists(scratch_.File("out.c")));

@@ -131,6 +131,16 @@ place "$work/layouts/layouts.kpr" work 1 1
 place "$work/layouts/layouts.kpr" twice 1 0
 generate_and_check layouts 2
 
+# calls: every call of a function placed outside is rewritten, wherever C lets it stand.
+generate calls "$source_dir/tests/generate/data/calls"
+place "$work/calls/calls.kpr" show 1 0
+place "$work/calls/calls.kpr" put 1 0
+generate_and_check calls 1
+for call in "hcall_show((twice(1)))" "; hcall_show((i++)))" "hcall_show((-1)), hcall_show((18))" \
+  "hcall_put(((int[]){1, 2}[1]), (&r))" "#define SHOW(v) hcall_show((v))"; do
+  expect_in "calls: $call" "$work/calls/c_dir/src/calls.c" "$call"
+done
+
 # c_kinds: every kind and direction of parameter, a function without parameters, a call inside a
 # comma expression, and a slave processor whose sub-project holds a slave processor of its own;
 # once with the shared memory and once without.
