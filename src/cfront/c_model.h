@@ -3,6 +3,7 @@
 // is two bytes), so that the rewriter can insert text at them; lines count from 1.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -28,6 +29,10 @@ public:
     bool const_target = false;  // const stands before the first "*": what a pointer points to
     bool is_volatile = false;
     int pointer_level = 0;
+    // The declarator's array dimensions as written («int m[N][4]»: "N", "4"), and whether it
+    // declares a function (a parameter «int (*op)(int)» or «int op(int)»).
+    std::vector<std::string> dimensions;
+    bool function_declarator = false;
 };
 
 class CParamDecl : public CModelNode {
@@ -87,6 +92,10 @@ public:
     // Where the file's own #define directives begin (1-based positions): a macro's body may call
     // a function.
     std::vector<int> macro_positions;
+    // What the file and its headers define: the type each typedef name stands for, and the body
+    // of each object-like macro (the latest definition).
+    std::map<std::string, CTypeSpec> typedefs;
+    std::map<std::string, std::string> object_macros;
 };
 
 }  // namespace kestrova

@@ -154,6 +154,7 @@ MacroKind KindOfMacro(std::string_view body) {
 
 // The latest definition of a macro is the one that counts.
 void CParser::ObjectMacro(std::string_view name, std::string_view body) const {
+    program_.object_macros[std::string(name)] = std::string(body);
     const MacroKind kind = KindOfMacro(body);
     ParseData::Instance().ForgetMacro(name);
     switch (kind) {
@@ -224,6 +225,13 @@ void CParser::QuotedInclude(std::string_view name) const {
     } catch (const std::bad_alloc&) {
     }
     headers_.Leave();
+    // What the header defines is the includer's too, the latest definition winning.
+    for (auto& [typedefName, type] : declarations.typedefs) {
+        program_.typedefs[typedefName] = std::move(type);
+    }
+    for (auto& [macro, body] : declarations.object_macros) {
+        program_.object_macros[macro] = std::move(body);
+    }
     const bool source = ExtensionOf(path) == "c";
     if (result != 0) {
         const std::string why = !parser.Message().empty() ? parser.Message() : lexer.Message();
@@ -266,6 +274,22 @@ void CParser::NoteDeclaratorToken(int code, int position) {
     } else if (code == '(' || code == ')' || code == ',' || code == ';' || code == '{' ||
                code == '}') {
         lastSeparator_ = position;
+    }
+    NoteDimensionToken(code);
+}
+
+// The text between brackets, for the dimension of an array declarator that ends with them.
+void CParser::NoteDimensionToken(int code) {
+    if (code == ']' && bracketDepth_ > 0 && --bracketDepth_ == 0) {
+        lastDimension_ = std::move(dimension_);
+        dimension_.clear();
+        return;
+    }
+    if (bracketDepth_ > 0) {
+        dimension_ += (dimension_.empty() ? "" : " ") + lexer_->TokenText();
+    }
+    if (code == '[' && bracketDepth_++ == 0) {
+        dimension_.clear();
     }
 }
 
@@ -348,6 +372,7 @@ void CParser::EndDeclaration() {
 
 void CParser::DeclaratorName() {
     plainDeclarator_ = true;
+    arrayDeclarator_ = false;
     parameterName_ = lastIdentifier_;
     if (lists_.empty()) {
         functionNamed_ = false;
@@ -387,6 +412,10 @@ void CParser::OpenFunctionDeclarator(ListKind kind) {
         functionPosition_ = lastIdentifierPosition_;
     }
     functionNamed_ = true;
+    if (typedefFlag_) {
+        typedefFunction_ = currentType_;
+        typedefFunction_->function_declarator = true;
+    }
     // Any specifier counts, so that «unsigned f(void)» keeps its return type rather than taking
     // its first parameter's; a definition without any («main()») still has none.
     hasReturnType_ = currentType_.line != 0;
@@ -409,6 +438,7 @@ void CParser::CloseList(ListKind) {
     collecting_ = list.nested && list.collecting;
     if (list.nested) {
         currentType_ = std::move(list.type);
+        currentType_.function_declarator = true;
         lastIdentifier_ = std::move(list.lastIdentifier);
         lastIdentifierPosition_ = list.lastIdentifierPosition;
         parameterName_ = std::move(list.parameterName);
@@ -420,8 +450,12 @@ void CParser::CloseList(ListKind) {
 void CParser::ArraySuffix() {
     if (plainDeclarator_) {
         ++currentType_.pointer_level;
+        arrayDeclarator_ = true;
     }
     plainDeclarator_ = false;
+    if (arrayDeclarator_) {
+        currentType_.dimensions.push_back(lastDimension_);
+    }
 }
 
 // Each declarator of a declaration has its own pointers. In the declarations of an old-style
@@ -435,7 +469,13 @@ void CParser::EndInitDeclarator() {
             }
         }
     }
+    if (typedefFlag_ && !declaratorName_.empty()) {
+        program_.typedefs[declaratorName_] = typedefFunction_.value_or(currentType_);
+    }
+    typedefFunction_.reset();
     currentType_.pointer_level = 0;
+    currentType_.dimensions.clear();
+    currentType_.function_declarator = false;
 }
 
 void CParser::QueueCurrentType() { pendingTypes_.push_back(currentType_); }

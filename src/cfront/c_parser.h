@@ -57,6 +57,7 @@ public:
     // For the generated parser.
     int NextToken(SourceSpan& location);
     void NoteDeclaratorToken(int code, int position);
+    void NoteDimensionToken(int code);
     void SyntaxError();
     void NestingTooDeep();
     void* AllocateStack(size_t bytes);
@@ -127,6 +128,9 @@ private:
     CTypeSpec currentType_;
     int lastStar_ = -1;
     int lastSeparator_ = -1;
+    int bracketDepth_ = 0;
+    std::string dimension_;      // the tokens of the brackets being read
+    std::string lastDimension_;  // those of the brackets closed last
     std::deque<CTypeSpec> pendingTypes_;
     std::deque<CParamDecl> pendingParameters_;
     std::string lastIdentifier_;
@@ -141,6 +145,9 @@ private:
     std::string declaratorName_;  // of the declarator outside any parameter list
     std::string parameterName_;   // of the declarator of the parameter being read
     bool plainDeclarator_ = false;  // a name with no parenthesis or array suffix after it yet
+    bool arrayDeclarator_ = false;  // the name's own suffix made it an array: its dimensions count
+    // A typedef of a function type («typedef int (*op_t)(int)»): its list replaced currentType_.
+    std::optional<CTypeSpec> typedefFunction_;
     std::vector<OpenedList> lists_;
     bool typedefFlag_ = false;
     int declaratorDepth_ = 0;
