@@ -136,10 +136,18 @@ done
     ghdl -e --std=93 system
 ) >"$work/ghdl.log" 2>&1 || { fail "dsp: the README's ghdl commands"; cat "$work/ghdl.log"; }
 
-# Testbenches: adders in place of the skeletons, the mailbox from both sides, stand-in cores.
+# Testbenches: adders in place of the skeletons, the mailbox from both sides, stand-in cores,
+# slave processors served from outside system.
 analyse adder add.vhd add_function.vhd && bench adder tb_adder
 analyse adder_ref addto.vhd addto_function.vhd && bench adder_ref tb_adder_ref
 bench dsp tb_mailbox
 bench nested tb_standin
+bench demo tb_slave_bus
+# The slaves below a subsystem have ports on system only once the parameter trees name them.
+if grep -q "inner_address_i" "$work/nested/vhdl_dir/system.vhd"; then
+  bench nested tb_nested_slaves
+else
+  echo "NOTE tb_nested_slaves not run: system has no ports for the slaves below a subsystem yet"
+fi
 
 finish generated-vhdl

@@ -1,7 +1,8 @@
 -- Both sides of the mailbox of the slave processor function checksum(int *sum, int word)
 -- of the dsp example: the caller writes the parameters and START through checksummanager,
 -- the slave (in place of its core, g_standin_core false) sees PENDING, reads the inputs,
--- writes the output and DONE, and the caller sees DONE and the result.
+-- writes the output and DONE, and the caller sees DONE and the result; a second call that the
+-- slave ends without writing OUT gives the first call's result again.
 library ieee;
 use ieee.std_logic_1164.all;
 use ieee.numeric_std.all;
@@ -74,6 +75,12 @@ begin
     bus_read(clk, caller, caller_q, 1, value);
     assert value > 0 report "CYCLES counted nothing" severity failure;
     assert slave_done report "the slave did not finish" severity failure;
+    -- A second call, which the slave ends without writing OUT: the caller reads the output of
+    -- the call before.
+    bus_write(clk, caller, 0, 1);
+    bus_poll(clk, caller, caller_q, 0, 50, "DONE of the second call");
+    bus_read(clk, caller, caller_q, 2, value);
+    expect(value, 222, "sum of a call whose slave wrote no OUT");
     report "tb_mailbox passed";
     running <= false;
     wait;
@@ -99,6 +106,8 @@ begin
     bus_read(clk, slave, slave_rd, 3, word);
     expect(word, 5, "IN 2 after the ignored write while busy");
     slave_done <= true;
+    bus_poll(clk, slave, slave_rd, 0, 50, "PENDING of the second call");
+    bus_write(clk, slave, 0, 1);
     wait;
   end process processor;
 
