@@ -1,6 +1,7 @@
 -- The whole system of the nested fixture with its stand-in slave cores: the main processor
 -- calls outer (slot 3), whose slave processor runs a subsystem, and report (slot 2), a
--- skeleton with the shared memory; each comes back as the skeleton rules say.
+-- skeleton with the shared memory; each comes back as the skeleton rules say, report with the
+-- data sheet's timing.
 library ieee;
 use ieee.std_logic_1164.all;
 use work.tb_bus.all;
@@ -35,9 +36,18 @@ begin
     bus_poll(clk, b, readdata, 16#0300#, 50, "DONE of outer");
     bus_read(clk, b, readdata, 16#0302#, value);
     expect(value, 77, "signal given back by the stand-in core");
+    -- The data sheet's timing of one call of a one-cycle block: START at edge 0, BUSY read at
+    -- edges 1 and 2, DONE from edge 3 on, two cycles counted.
     bus_write(clk, b, 16#0203#, 16#0020#);
     bus_write(clk, b, 16#0200#, 1);
-    bus_poll(clk, b, readdata, 16#0200#, 20, "DONE of report");
+    bus_read(clk, b, readdata, 16#0200#, value);
+    expect(value, 2, "STATUS of report at edge 1");
+    bus_read(clk, b, readdata, 16#0200#, value);
+    expect(value, 2, "STATUS of report at edge 2");
+    bus_read(clk, b, readdata, 16#0200#, value);
+    expect(value, 1, "STATUS of report at edge 3");
+    bus_read(clk, b, readdata, 16#0201#, value);
+    expect(value, 2, "CYCLES of report");
     bus_read(clk, b, readdata, 16#0203#, value);
     expect(value, 16#0020#, "out given back by the skeleton");
     bus_read(clk, b, readdata, 16#0101#, value);
