@@ -87,7 +87,7 @@ wide_project() {
 # Every example and fixture: generated, analysed in the listed order, the system elaborated.
 wide_project
 for project in examples/demo examples/dsp examples/plain tests/generate/data/nested \
-  tests/generate/data/adder tests/generate/data/adder_ref wide_src; do
+  tests/generate/data/adder tests/generate/data/adder_ref tests/generate/vhdl/memory wide_src; do
   name=$(basename "$project")
   [ "$name" = wide_src ] && { project="$work/wide_src"; name=wide; } || project="$source_dir/$project"
   generate "$name" "$project" || continue
@@ -136,18 +136,48 @@ done
     ghdl -e --std=93 system
 ) >"$work/ghdl.log" 2>&1 || { fail "dsp: the README's ghdl commands"; cat "$work/ghdl.log"; }
 
+# What a by-reference parameter gives its hardware block: an address register whatever its
+# direction, and the length of its region from the parameter tree.
+expect_in "memory: lift's out parameter by reference has an input" \
+  "$work/memory/vhdl_dir/functions_dir/lift.vhd" "p_to_i : in"
+expect_in "memory: the length of drop's region" "$work/memory/vhdl_dir/root_functions_block.vhd" \
+  "drop_words_to <= std_logic_vector(to_unsigned(1, 16));"
+
 # Testbenches: adders in place of the skeletons, the mailbox from both sides, stand-in cores,
-# slave processors served from outside system.
+# slave processors served from outside system, two blocks sharing the memory.
 analyse adder add.vhd add_function.vhd && bench adder tb_adder
 analyse adder_ref addto.vhd addto_function.vhd && bench adder_ref tb_adder_ref
 bench dsp tb_mailbox
 bench nested tb_standin
 bench demo tb_slave_bus
+analyse memory lift.vhd lift_function.vhd drop.vhd drop_function.vhd && bench memory tb_memory
 # The slaves below a subsystem have ports on system only once the parameter trees name them.
 if grep -q "inner_address_i" "$work/nested/vhdl_dir/system.vhd"; then
   bench nested tb_nested_slaves
 else
   echo "NOTE tb_nested_slaves not run: system has no ports for the slaves below a subsystem yet"
+fi
+
+# The memory system, its blocks included, synthesised for two FPGA families as an engineer
+# would: GHDL to Verilog, then Yosys. Each must build without latches and map the shared
+# memory onto the family's block RAM.
+synthesise() {  # synthesise FAMILY-COMMAND BLOCK-RAM-CELL
+  local log="$work/yosys.log" stats="$work/yosys.stat"
+  yosys -q -l "$log" -p "read_verilog $work/system.v; $1; flatten; tee -q -o $stats stat" \
+    >/dev/null 2>&1 || { fail "$1: yosys"; tail -5 "$log"; return 1; }
+  grep -q " $2 " "$stats" || { fail "$1: the shared memory is not in $2 cells"; cat "$stats"; }
+  if grep -Eiq "latch|LDCE|LDPE" "$stats"; then
+    fail "$1: latches"
+    cat "$stats"
+  fi
+}
+if ghdl --synth "${ghdl_flags[@]}" --workdir="$work/memory.lib" --out=verilog system \
+  >"$work/system.v" 2>"$work/ghdl.log"; then
+  synthesise "synth_intel -family cycloneiv -top system" altsyncram
+  synthesise "synth_xilinx -top system" RAMB18E1
+else
+  fail "memory: ghdl --synth"
+  cat "$work/ghdl.log"
 fi
 
 finish generated-vhdl

@@ -11,6 +11,7 @@ entity addto_function is
     start_i         : in  std_logic;
     p_total_i       : in  std_logic_vector(15 downto 0);
     p_total_o       : out std_logic_vector(15 downto 0);
+    words_total_i   : in  std_logic_vector(15 downto 0);
     p_x_i           : in  std_logic_vector(15 downto 0);
     mem_request_o   : out std_logic;
     mem_grant_i     : in  std_logic;
