@@ -101,7 +101,7 @@ identifier
     ;
 
 primary_expression
-    : identifier
+    : identifier                                { parser.UseIdentifier(); }
     | CONSTANT
     | string_list
     | '(' expression ')'

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,10 @@ public:
     std::string file;
     int include_line = 0;
     bool Included() const { return !file.empty(); }
+    // The names its body uses as variables or functions, and what it declares itself (a local
+    // may hide a file-scope variable of the same name).
+    std::set<std::string> uses;
+    std::map<std::string, CTypeSpec> locals;
 };
 
 class CProgram : public CModelNode {
@@ -96,6 +101,8 @@ public:
     // of each object-like macro (the latest definition).
     std::map<std::string, CTypeSpec> typedefs;
     std::map<std::string, std::string> object_macros;
+    // The file-scope variables of the file and its headers, defined or declared «extern».
+    std::map<std::string, CTypeSpec> variables;
 };
 
 }  // namespace kestrova

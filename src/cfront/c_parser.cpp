@@ -319,6 +319,12 @@ void CParser::IdentifierAccepted() {
     lastIdentifierPosition_ = lexer_->TokenPosition();
 }
 
+void CParser::UseIdentifier() {
+    if (currentFunction_) {
+        currentFunction_->uses.insert(lastIdentifier_);
+    }
+}
+
 void CParser::RecordCall() {
     if (!currentFunction_) {
         return;
@@ -376,6 +382,7 @@ void CParser::DeclaratorName() {
     parameterName_ = lastIdentifier_;
     if (lists_.empty()) {
         functionNamed_ = false;
+        declaresFunction_ = false;
         declaratorName_ = lastIdentifier_;
     }
     if (declaratorDepth_ == 0 && typedefFlag_) {
@@ -412,6 +419,7 @@ void CParser::OpenFunctionDeclarator(ListKind kind) {
         functionPosition_ = lastIdentifierPosition_;
     }
     functionNamed_ = true;
+    declaresFunction_ = plainDeclarator_;
     if (typedefFlag_) {
         typedefFunction_ = currentType_;
         typedefFunction_->function_declarator = true;
@@ -471,6 +479,12 @@ void CParser::EndInitDeclarator() {
     }
     if (typedefFlag_ && !declaratorName_.empty()) {
         program_.typedefs[declaratorName_] = typedefFunction_.value_or(currentType_);
+    } else if (!declaratorName_.empty() && !(functionNamed_ && declaresFunction_)) {
+        if (currentFunction_) {
+            currentFunction_->locals[declaratorName_] = currentType_;
+        } else if (!inFunction_) {
+            program_.variables[declaratorName_] = currentType_;
+        }
     }
     typedefFunction_.reset();
     currentType_.pointer_level = 0;

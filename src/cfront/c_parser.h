@@ -72,6 +72,7 @@ public:
 
     // The grammar's actions.
     void IdentifierAccepted();
+    void UseIdentifier();
     void RecordCall();
     void EndDeclaration();
     void RaiseDepth() { ++declaratorDepth_; }
@@ -138,6 +139,7 @@ private:
     std::string functionName_;
     int functionPosition_ = 0;
     bool functionNamed_ = false;  // the declarator being parsed has had its function name
+    bool declaresFunction_ = false;  // its name is followed by its list: not a pointer to one
     bool hasReturnType_ = false;  // its specifiers came before the function's name
     bool oldStyleList_ = false;   // its parameters are an identifier list
     bool variadic_ = false;       // its parameters end with «, ...»

@@ -31,6 +31,10 @@ int ParseStream(CProgram& program, std::istream& in);
 // The same from a file, with the headers beside it; 1 when it cannot be opened or read.
 int ParseFile(CProgram& program, const std::string& path);
 
+// The same without any message, for a read that the user did not ask for; the bytes read go to
+// source, which the positions of the program refer to.
+int ParseFileQuietly(CProgram& program, const std::string& path, std::string& source);
+
 // The quoted headers that a parse of the file reads, as paths, in the order they are first read:
 // each is looked up beside the file that includes it; those that cannot be read are left out.
 std::vector<std::string> QuotedHeaders(const std::string& path);
@@ -74,5 +78,11 @@ int RewriteSource(const CProject& project, const std::string& outputPath,
 
 // Appends to the project one function per void function of the program; returns 1.
 int BuildFromProgram(CProject& project, const CProgram& program);
+
+// Reads the root's C file again and notes in every function of the system, and in its parameters,
+// what the program tells about running it outside its processor: what stands in the way, the
+// file-scope variables it uses, how many elements each pointer parameter's region holds. A file
+// that cannot be read or parsed leaves nothing noted, and shows no message.
+void NoteProgramFacts(CProject& root);
 
 }  // namespace kestrova

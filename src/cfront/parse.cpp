@@ -54,9 +54,8 @@ bool ReadStream(std::istream& in, std::string& bytes) {
     return !in.bad();
 }
 
-}  // namespace
-
-int ParseSource(CProgram& program, std::string_view source, std::optional<std::string> includeFolder) {
+int Parse(CProgram& program, std::string_view source, std::optional<std::string> includeFolder,
+          bool showMessage) {
     const size_t before = program.functions.size();
     Outcome outcome =
         RunParse(program, source, std::move(includeFolder), CParser::Dialect::kExtended);
@@ -70,10 +69,14 @@ int ParseSource(CProgram& program, std::string_view source, std::optional<std::s
                                     program.functions.end());
             std::move(original.functions.begin(), original.functions.end(),
                       std::back_inserter(program.functions));
+            program.macro_positions = std::move(original.macro_positions);
+            program.typedefs = std::move(original.typedefs);
+            program.object_macros = std::move(original.object_macros);
+            program.variables = std::move(original.variables);
             outcome = std::move(second);
         }
     }
-    if (!outcome.message.empty()) {
+    if (showMessage && !outcome.message.empty()) {
         ShowMessage(outcome.message);
     }
     ParseData::Instance().SetCaptured(std::move(outcome.captured), outcome.capturedLength);
@@ -83,6 +86,12 @@ int ParseSource(CProgram& program, std::string_view source, std::optional<std::s
         Trace(dump.str());
     }
     return outcome.result;
+}
+
+}  // namespace
+
+int ParseSource(CProgram& program, std::string_view source, std::optional<std::string> includeFolder) {
+    return Parse(program, source, std::move(includeFolder), true);
 }
 
 int ParseStream(CProgram& program, std::istream& in) {
@@ -104,6 +113,14 @@ int ParseFile(CProgram& program, const std::string& path) {
         return 1;
     }
     return ParseSource(program, bytes, DirectoryPart(path));
+}
+
+int ParseFileQuietly(CProgram& program, const std::string& path, std::string& source) {
+    source.clear();
+    if (!ReadWholeFile(path, source)) {
+        return 1;
+    }
+    return Parse(program, source, DirectoryPart(path), false);
 }
 
 std::string_view CapturedText() { return ParseData::Instance().CapturedText(); }

@@ -23,10 +23,32 @@ ParamSlot& BuildParameterGroup(const CParameter& parameter, ParamSlot& slot) {
     tail = &MakeIntPair("addr", parameter.byvalue == 0 ? 1 : 0, *tail);
     tail = &MakeIntPair("asterix", parameter.asterix, *tail);
     tail = &MakeIntPair("pplace", parameter.pplace, *tail);
-    // The elements a by-reference region holds: one until the program says how many.
-    MakeIntPair("words", 1, *tail);
+    // The elements a by-reference region holds: one when the program does not say.
+    MakeIntPair("words", std::max(parameter.words, 1), *tail);
     return slot->next;
 }
+
+namespace {
+
+// A slave processor's own group, then those of every slave processor below it: the ports of the
+// system that bring their buses out.
+ParamSlot& BuildSlaveGroups(const CFunction& function, ParamSlot& slot) {
+    ParamSlot* tail = &slot;
+    if (function.hardware != 1 || function.onnios != 1) {
+        return *tail;
+    }
+    *tail = std::make_unique<ParamNode>("slave");
+    MakePair("sname", function.fname, (*tail)->child);
+    tail = &(*tail)->next;
+    if (function.subproject != nullptr) {
+        for (const CFunction* f = function.subproject->functions; f != nullptr; f = f->next) {
+            tail = &BuildSlaveGroups(*f, *tail);
+        }
+    }
+    return *tail;
+}
+
+}  // namespace
 
 int HardwareFunctionCount(const CProject& project) {
     int hardware = 0;
@@ -60,7 +82,7 @@ ParamSlot& BuildFunctionTree(const CFunction& function, ParamSlot& slot) {
     for (const CParameter* p = function.parameters; p != nullptr; p = p->next) {
         tail = &BuildParameterGroup(*p, *tail);
     }
-    return *tail;
+    return BuildSlaveGroups(function, *tail);
 }
 
 ParamSlot& BuildProjectTree(const CProject& project, ParamSlot& slot) {

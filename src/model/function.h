@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/geometry.h"
 #include "model/link.h"
@@ -52,6 +53,13 @@ class CFunction : public CObj {
     CProject* project = nullptr;
     Rect rect;
     CLink link{3};
+
+    // Found in the user's C program whenever it is read, never saved: why the function cannot
+    // run outside its processor at all, or on a slave processor; and the file-scope variables it
+    // uses, itself or through the functions it calls, which nothing outside its processor reaches.
+    std::vector<std::string> outside_obstacles;
+    std::vector<std::string> slave_obstacles;
+    std::vector<std::string> file_variables;
 
   private:
     void DropOntoSoftware(CFunction* dragged);

@@ -25,6 +25,9 @@ class CParameter : public CObj {
     int pplace = 0;
     int byvalue = 1;
     int asterix = 0;  // a pointer: only then may byvalue and the direction change
+    // The elements of the array it points to, found in the program when it is read and never
+    // saved; 0 when the program does not tell, and one element moves.
+    int words = 0;
     CParameter* next = nullptr;
     Rect namerect;
     Rect moderect;

@@ -60,7 +60,9 @@ const char* const kCtlTree =
     "sharedram = 1\n"  // the system's, whatever the function's own field says
     "nbout = 0\n"
     "nbin = 0\n"
-    "nbparameter = 0\n";
+    "nbparameter = 0\n"
+    "slave\n"  // its bus's ports on the system, then those of any slave below it
+    "  sname = ctl\n";
 
 const char* const kStepProjectTree =
     "version = 1.0\n"
@@ -129,6 +131,14 @@ TEST_F(ParamTrees, FunctionTreeCountsParameters) {
     BuildFunctionTree(Function("filter"), tree);
     EXPECT_EQ(DescribeTree(tree.get()), kFilterTree);
     EXPECT_EQ(Function("filter").nbparameter, 0);  // as the file says: the model is only read
+}
+
+TEST_F(ParamTrees, RegionLengthIsWhatTheProgramSaysElseOne) {
+    CParameter& b = *Function("filter").parameters->next;
+    b.words = 8;
+    std::unique_ptr<ParamNode> tree;
+    BuildParameterGroup(b, tree);
+    EXPECT_NE(DescribeTree(tree.get()).find("words = 8\n"), std::string::npos);
 }
 
 TEST_F(ParamTrees, FunctionWithoutParameters) {

@@ -150,13 +150,8 @@ analyse adder_ref addto.vhd addto_function.vhd && bench adder_ref tb_adder_ref
 bench dsp tb_mailbox
 bench nested tb_standin
 bench demo tb_slave_bus
+bench nested tb_nested_slaves
 analyse memory lift.vhd lift_function.vhd drop.vhd drop_function.vhd && bench memory tb_memory
-# The slaves below a subsystem have ports on system only once the parameter trees name them.
-if grep -q "inner_address_i" "$work/nested/vhdl_dir/system.vhd"; then
-  bench nested tb_nested_slaves
-else
-  echo "NOTE tb_nested_slaves not run: system has no ports for the slaves below a subsystem yet"
-fi
 
 # The memory system, its blocks included, synthesised for two FPGA families as an engineer
 # would: GHDL to Verilog, then Yosys. Each must build without latches and map the shared

@@ -1,0 +1,51 @@
+// What no stub can carry to another processor: each parameter's shape decides.
+#include "cfront/parameter_shape.h"
+#include "cfront/program_facts.h"
+
+namespace kestrova {
+
+namespace {
+
+bool IsFloating(const std::string& base) { return base == "float" || base == "double"; }
+
+void AddObstacles(const CProgram& program, std::string_view source, const CFuncDef& function,
+                  size_t index, PlacementObstacles& obstacles) {
+    const CParamDecl& parameter = function.parameters[index];
+    const ParameterShape shape = ShapeOf(parameter, program);
+    const std::string its = "its parameter " +
+                            (parameter.name.empty() ? std::to_string(index + 1) : parameter.name);
+    using Kind = ParameterShape::Kind;
+    if (shape.kind == Kind::kFunction) {
+        obstacles.outside.push_back(its + " is a function, which only its own processor can call");
+    } else if (shape.kind == Kind::kAggregate) {
+        obstacles.outside.push_back(its + " is a structure or union passed whole, and a " +
+                                    "parameter travels as one 16-bit word");
+    } else if (shape.pointer_level > 1) {
+        obstacles.outside.push_back(its + " points to pointers, which mean nothing in another " +
+                                    "processor's memory");
+    } else if (shape.kind == Kind::kPointer && shape.base == "struct_union") {
+        obstacles.outside.push_back(its + " points to structures or unions, and each element " +
+                                    "travels as one 16-bit word");
+    } else if (IsFloating(shape.base)) {
+        obstacles.outside.push_back(its + " is floating point, and values travel as 16-bit " +
+                                    "integers");
+    } else if (const std::optional<long> length = RegionLength(program, source, function, index);
+               length && *length > 1) {
+        obstacles.slave.push_back(its + " points to " + std::to_string(*length) +
+                                  " elements, and a slave processor receives one word per " +
+                                  "parameter");
+    }
+}
+
+}  // namespace
+
+PlacementObstacles ObstaclesOf(const CProgram& program, std::string_view source,
+                               const CFuncDef& function) {
+    PlacementObstacles obstacles;
+    for (size_t index = 0; index < function.parameters.size(); ++index) {
+        AddObstacles(program, source, function, index, obstacles);
+    }
+    return obstacles;
+}
+
+}  // namespace kestrova

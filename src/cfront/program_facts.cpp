@@ -1,0 +1,67 @@
+// The program's facts noted in the model, where the diagram shows them and the generators use
+// them.
+#include "cfront/cfront.h"
+#include "cfront/program_facts.h"
+#include "model/function.h"
+#include "model/parameter.h"
+#include "model/project.h"
+
+namespace kestrova {
+
+namespace {
+
+void Forget(CFunction& function) {
+    function.outside_obstacles.clear();
+    function.slave_obstacles.clear();
+    function.file_variables.clear();
+    for (CParameter* parameter = function.parameters; parameter != nullptr;
+         parameter = parameter->next) {
+        parameter->words = 0;
+    }
+}
+
+// The model's parameters are the definition's, in its order; one that no longer matches by name
+// (the file changed since the project was saved) learns nothing.
+void Note(CFunction& function, const CProgram& program, std::string_view source) {
+    const CFuncDef* definition = program.Find(function.fname);
+    if (definition == nullptr) {
+        return;
+    }
+    PlacementObstacles obstacles = ObstaclesOf(program, source, *definition);
+    function.outside_obstacles = std::move(obstacles.outside);
+    function.slave_obstacles = std::move(obstacles.slave);
+    function.file_variables = FileVariablesUsed(program, *definition);
+    size_t index = 0;
+    for (CParameter* parameter = function.parameters;
+         parameter != nullptr && index < definition->parameters.size();
+         parameter = parameter->next, ++index) {
+        if (parameter->pname != definition->parameters[index].name) {
+            continue;
+        }
+        const std::optional<long> length = RegionLength(program, source, *definition, index);
+        parameter->words = length && *length <= kMaxRegionWords ? static_cast<int>(*length) : 0;
+    }
+}
+
+void NoteIn(CProject& project, const CProgram* program, std::string_view source) {
+    for (CFunction* function = project.functions; function != nullptr; function = function->next) {
+        Forget(*function);
+        if (program != nullptr) {
+            Note(*function, *program, source);
+        }
+        if (function->subproject != nullptr) {
+            NoteIn(*function->subproject, program, source);
+        }
+    }
+}
+
+}  // namespace
+
+void NoteProgramFacts(CProject& root) {
+    CProgram program;
+    std::string source;
+    const bool read = ParseFileQuietly(program, root.c_file, source) == 0;
+    NoteIn(root, read ? &program : nullptr, source);
+}
+
+}  // namespace kestrova

@@ -1,0 +1,111 @@
+// What the program tells about running a function outside its processor.
+#include <gtest/gtest.h>
+
+#include "cfront/program_facts.h"
+#include "cfront_test_support.h"
+
+namespace kestrova::testing {
+namespace {
+
+struct Facts {
+    CProgram program;
+    std::string source;
+
+    explicit Facts(std::string text) : source(std::move(text)) {
+        EXPECT_EQ(ParseText(program, source), 0);
+    }
+    const CFuncDef& Function(const std::string& name) {
+        const CFuncDef* found = program.Find(name);
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
+    }
+    std::optional<long> Length(const std::string& name, size_t index) {
+        return RegionLength(program, source, Function(name), index);
+    }
+};
+
+TEST(FileVariables, AreFoundThroughCallsUnlessHiddenOrConstant) {
+    Facts facts(
+        "int history[4];\n"
+        "static int gain = 3, calls;\n"
+        "extern int shared_count;\n"
+        "const int table[2] = {1, 2};\n"
+        "const int *cursor;\n"
+        "int helper(int);\n"
+        "void shift(int x) { int i; for (i = 3; i > 0; i--) history[i] = history[i - 1]; "
+        "history[0] = x * gain + table[0]; }\n"
+        "void filter(int x, int *y) { shift(x); *y = history[0] + helper(x); }\n"
+        "int helper(int x) { calls++; return x + *cursor; }\n"
+        "void own(int gain, int *out) { int calls = 1; *out = gain + calls + shared_count; }\n"
+        "void pure(int a, int *b) { struct { int history; } s; s.history = a; *b = s.history; }\n");
+    const std::vector<std::vector<std::string>> expected = {
+        {"gain", "history"}, {"calls", "cursor", "gain", "history"}, {"shared_count"}, {}};
+    const char* names[] = {"shift", "filter", "own", "pure"};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(FileVariablesUsed(facts.program, facts.Function(names[i])), expected[i])
+            << names[i];
+    }
+}
+
+TEST(RegionLengths, ComeFromTheDeclarationElseFromCallsThatAgree) {
+    Facts facts(
+        "#define N 8\n"
+        "typedef short block[4];\n"
+        "short samples[N];\n"
+        "void scale(int v[8], int k) { v[0] *= k; }\n"
+        "void fill(block b) { b[0] = 1; }\n"
+        "void sum(const short *x, int *total) { *total = x[0]; }\n"
+        "void mixed(short *x) { x[0] = 0; }\n"
+        "void unused(short *x) { x[0] = 0; }\n"
+        "void through(short *x) { x[0] = 0; }\n"
+        "void pass(short x[N]) { through(x); }\n"
+        "int main(void) {\n"
+        "    int total, other;\n"
+        "    short local[N], small[2], *p = local;\n"
+        "    sum(samples, &total); sum( local , & other );\n"
+        "    mixed(local); mixed(small); mixed(p);\n"
+        "    pass(samples);\n"
+        "    return total;\n"
+        "}\n");
+    EXPECT_EQ(facts.Length("scale", 0), 8);
+    EXPECT_EQ(facts.Length("scale", 1), std::nullopt) << "a value has no region";
+    EXPECT_EQ(facts.Length("fill", 0), 4);
+    EXPECT_EQ(facts.Length("sum", 0), 8);
+    EXPECT_EQ(facts.Length("sum", 1), 1) << "the address of a scalar";
+    EXPECT_EQ(facts.Length("mixed", 0), std::nullopt) << "calls that disagree";
+    EXPECT_EQ(facts.Length("unused", 0), std::nullopt) << "no call";
+    EXPECT_EQ(facts.Length("through", 0), 8) << "a caller's array parameter";
+}
+
+TEST(PlacementObstacles, NameWhatNoStubCarries) {
+    Facts facts(
+        "typedef struct { short re, im; } cplx;\n"
+        "typedef int (*op_t)(int);\n"
+        "void mag(cplx z, int *out) { *out = z.re; }\n"
+        "void apply(op_t op, int *x) { *x = op(*x); }\n"
+        "void names(const char **list, int *n) { *n = list[0][0]; }\n"
+        "void rotate(cplx *z) { z->re = 0; }\n"
+        "void half(double k, int *x) { *x = (int) (*x * k); }\n"
+        "void fir(short x[16], short *y) { *y = x[15]; }\n"
+        "void fine(short x, short *y) { *y = x; }\n");
+    const auto outside = [&](const std::string& name) {
+        return ObstaclesOf(facts.program, facts.source, facts.Function(name)).outside;
+    };
+    EXPECT_EQ(outside("mag"),
+              std::vector<std::string>{"its parameter z is a structure or union passed whole, "
+                                       "and a parameter travels as one 16-bit word"});
+    for (const char* name : {"apply", "names", "rotate", "half"}) {
+        EXPECT_EQ(outside(name).size(), 1u) << name;
+    }
+    const PlacementObstacles fir = ObstaclesOf(facts.program, facts.source, facts.Function("fir"));
+    EXPECT_TRUE(fir.outside.empty());
+    EXPECT_EQ(fir.slave, std::vector<std::string>{"its parameter x points to 16 elements, and a "
+                                                  "slave processor receives one word per "
+                                                  "parameter"});
+    const PlacementObstacles fine =
+        ObstaclesOf(facts.program, facts.source, facts.Function("fine"));
+    EXPECT_TRUE(fine.outside.empty() && fine.slave.empty());
+}
+
+}  // namespace
+}  // namespace kestrova::testing
