@@ -1,43 +1,45 @@
-/* A small signal chain: a filter in hardware, a controller on a slave processor running one
-   step function, and the display on the main processor. */
+/* A small control loop: a smoothing filter in a hardware block, a controller on a slave processor
+   that runs its step function in a hardware block of its own, and the display on the main
+   processor. Every value shown comes back from a function placed outside the main processor,
+   and those functions see nothing but their parameters: no variable of this file reaches them
+   there. */
 #include <stdio.h>
 
-#define TAPS 4
+#define TARGET 40
 
-int history[TAPS];
-
-void filter(int a, int *b)
+/* Moves *level a quarter of the way towards sample. */
+void filter(int sample, int *level)
 {
-    int i;
-    for (i = TAPS - 1; i > 0; i--)
-        history[i] = history[i - 1];
-    history[0] = a;
-    *b = (history[0] + history[1] + history[2] + history[3]) / TAPS;
+    *level = *level + (sample - *level) / 4;
 }
 
-void step(int x)
+/* The correction for an error: half of it. */
+void step(int error, int *correction)
 {
-    history[0] = x;
+    *correction = error / 2;
 }
 
-void ctl(void)
+void ctl(int level, int *command)
 {
-    step(history[TAPS - 1]);
+    int correction;
+    step(TARGET - level, &correction);
+    *command = level + correction;
 }
 
-void show(void)
+void show(int n, int level, int command)
 {
-    printf("%d %d %d %d\n", history[0], history[1], history[2], history[3]);
+    printf("%2d: level %d, command %d\n", n, level, command);
 }
 
 int main(void)
 {
-    int out = 0;
+    int level = 0;
+    int command = 0;
     int n;
     for (n = 0; n < 16; n++) {
-        filter(n, &out);
-        ctl();
-        show();
+        filter(command + n % 3, &level);
+        ctl(level, &command);
+        show(n, level, command);
     }
     return 0;
 }

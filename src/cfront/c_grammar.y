@@ -296,13 +296,21 @@ type_specifier
     ;
 
 struct_or_union_specifier
-    : struct_or_union identifier tag_off '{' struct_declaration_list '}'
-    | struct_or_union '{' tag_off struct_declaration_list '}'
+    : struct_or_union identifier tag_off '{' members_begin struct_declaration_list '}'
+                                                { parser.EndMembers(); }
+    | struct_or_union '{' tag_off members_begin struct_declaration_list '}'
+                                                { parser.EndMembers(); }
     | struct_or_union identifier                { parser.SetTag(false); }
     ;
 
 tag_off
     : %empty                                    { parser.SetTag(false); }
+    ;
+
+/* The members' declarators must not leave their pointers and dimensions on the declaration that
+   the structure is the type of. */
+members_begin
+    : %empty                                    { parser.BeginMembers(); }
     ;
 
 struct_or_union

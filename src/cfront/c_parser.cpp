@@ -319,6 +319,21 @@ void CParser::IdentifierAccepted() {
     lastIdentifierPosition_ = lexer_->TokenPosition();
 }
 
+void CParser::BeginMembers() {
+    enclosingTypes_.emplace_back(std::move(currentType_), std::move(typedefFunction_));
+    currentType_ = CTypeSpec();
+    typedefFunction_.reset();
+}
+
+void CParser::EndMembers() {
+    if (enclosingTypes_.empty()) {
+        return;
+    }
+    currentType_ = std::move(enclosingTypes_.back().first);
+    typedefFunction_ = std::move(enclosingTypes_.back().second);
+    enclosingTypes_.pop_back();
+}
+
 void CParser::UseIdentifier() {
     if (currentFunction_) {
         currentFunction_->uses.insert(lastIdentifier_);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cfront/c_lexer.h"
@@ -72,6 +73,8 @@ public:
 
     // The grammar's actions.
     void IdentifierAccepted();
+    void BeginMembers();
+    void EndMembers();
     void UseIdentifier();
     void RecordCall();
     void EndDeclaration();
@@ -150,6 +153,8 @@ private:
     bool arrayDeclarator_ = false;  // the name's own suffix made it an array: its dimensions count
     // A typedef of a function type («typedef int (*op_t)(int)»): its list replaced currentType_.
     std::optional<CTypeSpec> typedefFunction_;
+    // The declaration's type and typedef'd function type around each structure's member list.
+    std::vector<std::pair<CTypeSpec, std::optional<CTypeSpec>>> enclosingTypes_;
     std::vector<OpenedList> lists_;
     bool typedefFlag_ = false;
     int declaratorDepth_ = 0;

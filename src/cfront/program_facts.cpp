@@ -1,6 +1,7 @@
 // The program's facts noted in the model, where the diagram shows them and the generators use
 // them.
 #include "cfront/cfront.h"
+#include "cfront/parameter_shape.h"
 #include "cfront/program_facts.h"
 #include "model/function.h"
 #include "model/parameter.h"
@@ -35,8 +36,17 @@ void Note(CFunction& function, const CProgram& program, std::string_view source)
     for (CParameter* parameter = function.parameters;
          parameter != nullptr && index < definition->parameters.size();
          parameter = parameter->next, ++index) {
-        if (parameter->pname != definition->parameters[index].name) {
+        const CParamDecl& declared = definition->parameters[index];
+        if (parameter->pname != declared.name) {
             continue;
+        }
+        // A project saved before its typedefs were seen through takes «cursor at» for a value.
+        const ParameterShape shape = ShapeOf(declared, program);
+        if (shape.kind == ParameterShape::Kind::kPointer && parameter->asterix == 0) {
+            function.outside_obstacles.push_back(
+                "its parameter " + declared.name +
+                " is a pointer in the C file but a value in the project: open the C file to "
+                "make the project again");
         }
         const std::optional<long> length = RegionLength(program, source, *definition, index);
         parameter->words = length && *length <= kMaxRegionWords ? static_cast<int>(*length) : 0;

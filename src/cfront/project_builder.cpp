@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "cfront/cfront.h"
+#include "cfront/parameter_shape.h"
 #include "model/function.h"
 #include "model/parameter.h"
 #include "model/project.h"
@@ -26,12 +27,13 @@ bool HasVoidParameterList(const CFuncDef& definition) {
            only.type->pointer_level == 0;
 }
 
-void AddParameters(CFunction& function, const CFuncDef& definition) {
+// A parameter of a typedef'd array or pointer type is a pointer too.
+void AddParameters(CFunction& function, const CFuncDef& definition, const CProgram& program) {
     int number = 0;
     for (const CParamDecl& declaration : definition.parameters) {
         auto* parameter = new CParameter;
         function.AppendParameter(parameter);
-        const int pointerLevel = declaration.type ? declaration.type->pointer_level : 0;
+        const int pointerLevel = ShapeOf(declaration, program).pointer_level;
         parameter->pname = declaration.name;
         parameter->asterix = pointerLevel;
         parameter->size = 16;
@@ -69,7 +71,7 @@ int BuildFromProgram(CProject& project, const CProgram& program) {
         function->project = &project;
         function->fname = definition.name;
         if (!HasVoidParameterList(definition)) {
-            AddParameters(*function, definition);
+            AddParameters(*function, definition, program);
         }
     }
     return 1;

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <utility>
 
+#include "diagram/placement_check.h"
 #include "document/kestrova2_doc.h"
 #include "model/model.h"
 
@@ -82,27 +83,45 @@ bool DiagramGestures::Release(CObj* target, Point p) {
     CObj* pressed = pressed_;
     CFunction* function = PressedFunction();
     if (function != nullptr && target == nullptr) {
-        return Apply([&] { return function->MakeHardware() == 1; });
+        if (function->hardware == 0 && RefusePlacement(*function, false)) {
+            return false;
+        }
+        return Placed(function, Apply([&] { return function->MakeHardware() == 1; }));
     }
     if (pressed == nullptr || target == nullptr) {
         return false;
     }
     if (target == pressed) {
+        // A click turns a hardware block into a slave processor and back.
+        if (function != nullptr && function->hardware == 1 && function->onnios == 0 &&
+            RefusePlacement(*function, true)) {
+            return false;
+        }
         return Apply([&] { return target->Click(pressPoint_.x, pressPoint_.y, p.x, p.y) == 1; });
     }
     if (function == nullptr) {
         return false;
     }
     if (auto* onto = As<CFunction>(target, ObjKind::kFunction)) {
-        return Apply([&] {
-            onto->DropOnto(function);
-            return true;
-        });
+        if (onto->hardware == 1 && onto->onnios == 1 && RefusePlacement(*function, false)) {
+            return false;
+        }
+        return Placed(function, Apply([&] {
+                          onto->DropOnto(function);
+                          return true;
+                      }));
     }
     if (auto* processor = As<CProject>(target, ObjKind::kProject)) {
         return Apply([&] { return DropOnProcessor(*function, *processor); });
     }
     return false;
+}
+
+bool DiagramGestures::Placed(const CFunction* function, bool changed) {
+    if (changed) {
+        WarnOfFileVariables(*function);
+    }
+    return changed;
 }
 
 // The function becomes software of the processor whose box it was dropped on; dropped on the box

@@ -54,6 +54,8 @@ class DiagramGestures {
     CFunction* PressedFunction() const;
     bool Release(CObj* target, Point diagram);
     bool DropOnProcessor(CFunction& function, CProject& target);
+    // Passes changed on; a function that a gesture changed is warned of what it cannot share.
+    bool Placed(const CFunction* function, bool changed);
     bool Apply(const std::function<bool()>& operation);
     std::string SavedForm() const;
     void Refresh();

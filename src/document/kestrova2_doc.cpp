@@ -54,6 +54,7 @@ int CKestrova2Doc::OnOpenDocument(const std::string& path) {
     if (!opened) {
         return 0;
     }
+    NoteProgramFacts(*contents.project);
     project = std::move(contents.project);
     memory = std::move(contents.memory);
     program = std::move(contents.program);

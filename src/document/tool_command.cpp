@@ -1,5 +1,6 @@
 #include "document/tool_command.h"
 
+#include "cfront/cfront.h"
 #include "core/prompts.h"
 #include "document/kestrova2_doc.h"
 #include "model/project_directories.h"
@@ -15,6 +16,8 @@ CProject* BeginToolCommand(CKestrova2Doc& document) {
         document.project->sharedram = document.memory->shared;
     }
     PrepareProjectDirectories(*document.project);
+    // The user may have edited the C file since it was read.
+    NoteProgramFacts(*document.project);
     return document.project.get();
 }
 

@@ -16,6 +16,7 @@
 #include "generate/param_trees.h"
 #include "generate/system_check.h"
 #include "model/function.h"
+#include "model/parameter.h"
 #include "model/project.h"
 #include "model/system_projects.h"
 #include "template/template_processor.h"
@@ -31,6 +32,7 @@ class CGeneration {
     int Run();
 
   private:
+    void ReportWhatTheProgramSays();
     bool GenerateProject(const CProject& project);
     bool GenerateSlave(const CProject& project, const CFunction& slave);
     void GenerateSupportFiles(const CProject& project);
@@ -48,6 +50,7 @@ class CGeneration {
     GeneratedOutputs outputs_;
     std::vector<std::string> userHeaders_;  // the quoted headers of the user's C file
     size_t callsLeftAlone_ = 0;
+    size_t sharingFunctions_ = 0;  // placed outside, using file-scope variables
 };
 
 int CGeneration::Run() {
@@ -55,6 +58,7 @@ int CGeneration::Run() {
         return 0;
     }
     LogBanner("Starting C files generation");
+    ReportWhatTheProgramSays();
     FailureFlag = 0;
     userHeaders_ = QuotedHeaders(root_.c_file);
     outputs_.Protect(root_.c_file);
@@ -69,6 +73,12 @@ int CGeneration::Run() {
     if (FailureFlag != 0) {
         return 0;
     }
+    if (sharingFunctions_ > 0) {
+        Log.Write("%zu function%s placed outside %s processor use%s file-scope variables: see the "
+                  "warnings above.\n",
+                  sharingFunctions_, sharingFunctions_ == 1 ? "" : "s",
+                  sharingFunctions_ == 1 ? "its" : "their", sharingFunctions_ == 1 ? "s" : "");
+    }
     if (callsLeftAlone_ > 0) {
         Log.Write("%zu call%s of functions placed outside their processor stay%s in software: see "
                   "the warnings above.\n",
@@ -76,6 +86,31 @@ int CGeneration::Run() {
     }
     LogBanner("C files successfully generated");
     return 1;
+}
+
+// What the C file says of the functions placed outside their processor: the file-scope variables
+// they do not share, and the regions whose length it does not tell.
+void CGeneration::ReportWhatTheProgramSays() {
+    for (const CProject* project : SystemProjects(root_)) {
+        for (const CFunction* f = project->functions; f != nullptr; f = f->next) {
+            if (f->hardware != 1) {
+                continue;
+            }
+            if (!f->file_variables.empty()) {
+                Log.WriteText(f->FileVariablesWarning() + "\n");
+                ++sharingFunctions_;
+            }
+            const bool throughMemory = project == &root_ && root_.sharedram != 0 && f->onnios == 0;
+            for (const CParameter* p = f->parameters; p != nullptr; p = p->next) {
+                if (throughMemory && p->asterix == 1 && p->byvalue == 0 && p->words == 0) {
+                    Log.WriteText("NOTE:  the C file does not tell how many elements parameter " +
+                                  p->pname + " of " + f->fname +
+                                  " points to: its region holds one (declare it as " + p->pname +
+                                  "[n], or pass arrays of one size)\n");
+                }
+            }
+        }
+    }
 }
 
 bool CGeneration::GenerateProject(const CProject& project) {

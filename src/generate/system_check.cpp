@@ -60,6 +60,7 @@ class SystemChecker {
     void CheckProject(const CProject& project);
     void CheckFunction(const CFunction& function);
     void CheckParameters(const CFunction& function);
+    void CheckPlacement(const CFunction& function);
     // A design unit, file or folder name made from the model; two of one name are a clash.
     bool Claim(const std::string& scope, const std::string& name, const void* owner,
                const std::string& origin);
@@ -142,6 +143,22 @@ void SystemChecker::CheckFunction(const CFunction& function) {
         Claim("vhdl", function.fname + "_function", &function, origin);
     }
     CheckParameters(function);
+    CheckPlacement(function);
+}
+
+// What the C file says stands in the way of running the function where it is placed.
+void SystemChecker::CheckPlacement(const CFunction& function) {
+    for (const std::string& obstacle : function.outside_obstacles) {
+        problems_.push_back("the " + Describe(function) +
+                            " cannot run outside its processor: " + obstacle);
+    }
+    if (function.onnios != 1) {
+        return;
+    }
+    for (const std::string& obstacle : function.slave_obstacles) {
+        problems_.push_back("the " + Describe(function) + " cannot run on a slave processor: " +
+                            obstacle);
+    }
 }
 
 void SystemChecker::CheckParameters(const CFunction& function) {

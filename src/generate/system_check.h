@@ -15,7 +15,8 @@ inline constexpr int kMaxParametersPerFunction = 254;
 
 // Every problem of the system's names and sizes, one sentence each: names that C or VHDL cannot
 // take, names that clash (VHDL does not tell case apart, and every design unit of the system
-// shares one library), and the limits above. Empty when there is none.
+// shares one library), the limits above, and what the C file says stands in the way of a
+// function placed outside its processor (the facts noted in the model). Empty when there is none.
 std::vector<std::string> SystemProblems(const CProject& root);
 
 // 1 when SystemProblems finds nothing; otherwise they are shown in one message and logged.

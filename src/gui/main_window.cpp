@@ -462,6 +462,7 @@ void MainWindow::OnExit() { close(); }
 
 void MainWindow::RunTool(const std::function<int(CProject&)>& action) {
     if (CProject* root = BeginToolCommand(document_)) {
+        view_->Refresh();  // the marks of what the C file now tells
         action(*root);
     }
 }

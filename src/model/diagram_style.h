@@ -23,6 +23,9 @@ inline constexpr Color kProcessor{255, 255, 0};
 inline constexpr Color kSoftwareFunction{150, 150, 255};
 inline constexpr Color kHardwareBlock{100, 100, 255};
 inline constexpr Color kSlaveNios{200, 100, 255};
+// A function outside its processor that cannot run there, or that uses file-scope variables.
+inline constexpr Color kBlockedFunction{255, 120, 120};
+inline constexpr Color kWarnedFunction{255, 190, 80};
 inline constexpr Color kParameterName{255, 50, 50};
 inline constexpr Color kParameterMode{0, 255, 0};
 inline constexpr Color kMemoryShared{0, 255, 0};

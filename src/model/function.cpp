@@ -77,6 +77,19 @@ int CFunction::Contains(const CFunction* other) const {
     return 0;
 }
 
+std::string CFunction::FileVariablesWarning() const {
+    if (file_variables.empty()) {
+        return {};
+    }
+    std::string names;
+    for (const std::string& name : file_variables) {
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    return "WARNING:  " + fname + " uses the file-scope variable" +
+           (file_variables.size() == 1 ? " " : "s ") + names +
+           ", which it does not share with the rest of the program outside its processor";
+}
+
 int CFunction::MakeHardware() {
     hardware = 1;
     return 1;

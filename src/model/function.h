@@ -60,6 +60,8 @@ class CFunction : public CObj {
     std::vector<std::string> outside_obstacles;
     std::vector<std::string> slave_obstacles;
     std::vector<std::string> file_variables;
+    // The log's warning about file_variables; empty when there are none.
+    std::string FileVariablesWarning() const;
 
   private:
     void DropOntoSoftware(CFunction* dragged);

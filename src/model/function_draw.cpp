@@ -12,9 +12,20 @@ using namespace diagram_style;
 constexpr int kRuleBelowLabel = 2;
 constexpr int kNameBelowLabel = 5;
 
+// What the C file says of the function where it stands shows in its colour; the log says why.
+Color OutsideFill(const CFunction& f) {
+    if (!f.outside_obstacles.empty() || (f.onnios == 1 && !f.slave_obstacles.empty())) {
+        return kBlockedFunction;
+    }
+    if (!f.file_variables.empty()) {
+        return kWarnedFunction;
+    }
+    return f.onnios == 1 ? kSlaveNios : kHardwareBlock;
+}
+
 void DrawOutside(CFunction& f, DrawingSurface& surface) {
     const Rect& r = f.rect;
-    ShadowedBox(surface, r, f.onnios == 1 ? kSlaveNios : kHardwareBlock);
+    ShadowedBox(surface, r, OutsideFill(f));
     WriteInset(surface, r.left, r.top, f.onnios == 1 ? kSlaveLabel : kHardwareLabel);
     // Both labels are one line; measuring one keeps the rule where the layout left room for it.
     const int labelHeight = surface.MeasureText(kHardwareLabel).height;

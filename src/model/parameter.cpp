@@ -10,6 +10,13 @@ int CParameter::Click(int x1, int y1, int x2, int y2) {
     return 1;
 }
 
+std::string CParameter::Label() const {
+    if (asterix != 1 || byvalue != 0) {
+        return pname;
+    }
+    return pname + "[" + (words > 0 ? std::to_string(words) : std::string("?")) + "]";
+}
+
 int CParameter::HitTest(int x, int y) { return visible == 1 && namerect.Contains(x, y) ? 1 : 0; }
 
 }  // namespace kestrova

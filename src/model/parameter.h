@@ -17,6 +17,10 @@ class CParameter : public CObj {
     int HitTest(int x, int y) override;
     void Draw(DrawingSurface& surface, int mode) override;
 
+    // The name as the diagram shows it: by reference, with the elements its region holds («v[8]»,
+    // «v[?]» when the program does not tell).
+    std::string Label() const;
+
     // Places the name and mode text at (x, y); returns namerect, which covers both.
     Rect Layout(DrawingSurface& surface, int x, int y);
 

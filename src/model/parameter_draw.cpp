@@ -10,7 +10,7 @@ void CParameter::Draw(DrawingSurface& surface, int mode) {
         return;
     }
     ShadowedBox(surface, namerect, kParameterName);
-    WriteInset(surface, namerect.left, namerect.top, pname);
+    WriteInset(surface, namerect.left, namerect.top, Label());
     if (asterix == 1) {
         ShadowedBox(surface, moderect, kParameterMode);
     }

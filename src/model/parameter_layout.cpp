@@ -11,7 +11,7 @@ constexpr int kModePadRight = 2;
 }  // namespace
 
 Rect CParameter::Layout(DrawingSurface& surface, int x, int y) {
-    const Size name = surface.MeasureText(pname);
+    const Size name = surface.MeasureText(Label());
     Rect box{x, y, x + name.width + kNamePadRight, y + name.height};
     const int modeWidth =
         surface.MeasureText(diagram_style::ModeText(byvalue)).width + kModePadRight;

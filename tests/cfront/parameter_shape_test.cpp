@@ -15,9 +15,10 @@ const char* const kSource =
     "typedef cplx *cplx_ptr;\n"
     "typedef int (*op_t)(int);\n"
     "struct P { int x; };\n"
+    "typedef struct { const short *taps; short history[64]; int (*cb)(int); } fir_state;\n"
     "void f(int a, int *p, int v[8], int w[N], int t[TWICE], int u[], block b, cplx z,\n"
     "       cplx_ptr zp, struct P s, int (*op)(int), op_t op2, const char **names,\n"
-    "       int m[4][4], int k[N + M], short x[0x10]) {}\n";
+    "       int m[4][4], int k[N + M], short x[0x10], fir_state *st, fir_state whole) {}\n";
 
 std::string Describe(const ParameterShape& shape) {
     const char* kinds[] = {"value", "pointer", "aggregate", "function"};
@@ -40,7 +41,8 @@ TEST(ParameterShapes, TypedefsAndMacrosAreSeenThrough) {
                           "t: pointer 1 [16]", "u: pointer 1", "b: pointer 1 [4]",
                           "z: aggregate 0", "zp: pointer 1", "s: aggregate 0", "op: function 1",
                           "op2: function 1", "names: pointer 2", "m: pointer 1",
-                          "k: pointer 1", "x: pointer 1 [16]"}));
+                          "k: pointer 1", "x: pointer 1 [16]", "st: pointer 1",
+                          "whole: aggregate 0"}));
 }
 
 }  // namespace

@@ -52,6 +52,12 @@ TEST_F(ProjectBuilder, PointerToConstIsAnInput) {
               "op 1 3 1 16 1 5, n 0 1 0 16 1 6) ");
 }
 
+TEST_F(ProjectBuilder, TypedefsOfArraysAndPointersArePointers) {
+    EXPECT_EQ(Built("typedef short block[4];\ntypedef int *iptr;\ntypedef block row;\n"
+                    "void fill(block b, iptr p, row r, short v[8]) { }\n"),
+              "fill(b 1 3 1 16 1 1, p 1 3 1 16 1 2, r 1 3 1 16 1 3, v 1 3 1 16 1 4) ");
+}
+
 TEST_F(ProjectBuilder, OnlyVoidFunctionsInSourceOrder) {
     EXPECT_EQ(Built("int main(void) { }\nint add(int a, int b) { }\nvoid a(void) { }\n"
                     "void *g(void) { }\nmain2() { }\nvoid b(unsigned n, char **p, int) { }\n"),

@@ -18,6 +18,7 @@
 #include "diagram/diagram.h"
 #include "document/kestrova2_doc.h"
 #include "model/model.h"
+#include "support/test_support.h"
 
 namespace kestrova {
 
@@ -474,6 +475,54 @@ TEST_F(GestureSequenceTest, ReleaseWithoutPressDoesNothing) {
     EXPECT_FALSE(gestures_.LeftButtonUp(kEmpty, {}));
     EXPECT_EQ(Describe(system_), kInitial);
     EXPECT_EQ(refreshes_, 0);
+}
+
+}  // namespace
+}  // namespace kestrova
+
+namespace kestrova {
+namespace {
+
+// What the C file says stands in the way keeps a function where it is, and says why; a function
+// that uses file-scope variables goes where it is put, with a warning in the log.
+class PlacementFromTheProgramTest : public testing::KestrovaTest {
+  protected:
+    bool Drag(Point from, Point to) {
+        gestures_.LeftButtonDown(from, {});
+        return gestures_.LeftButtonUp(to, {});
+    }
+
+    System system_;
+    DiagramGestures gestures_{system_.document, {}};
+};
+
+TEST_F(PlacementFromTheProgramTest, WhatNoStubCarriesStaysWhereItIs) {
+    system_.show->outside_obstacles = {"its parameter z is a structure"};
+    system_.filter->slave_obstacles = {"its parameter b points to 16 elements"};
+    EXPECT_FALSE(Drag(kShow, kEmpty));
+    EXPECT_FALSE(Drag(kShow, kCtl));
+    EXPECT_FALSE(Drag(kFilter, kFilter)) << "a click would make it a slave processor";
+    EXPECT_TRUE(Drag(kFilter, kRootBox)) << "software needs nothing";
+    EXPECT_EQ(Describe(system_),
+              "{show calc filter(a1 b&3) ctl:nios{step dsp:hw} idle:nios{}} memory:no");
+    const std::string show = "show cannot run outside its processor: its parameter z is a structure.";
+    const std::string filter =
+        "filter cannot run on a slave processor: its parameter b points to 16 elements.";
+    EXPECT_EQ(PromptTexts(), (std::vector<std::string>{show, show, filter}));
+    EXPECT_NE(LogText().find(filter + "\n"), std::string::npos);
+}
+
+TEST_F(PlacementFromTheProgramTest, FileVariablesAreAWarning) {
+    system_.calc->file_variables = {"gain", "history"};
+    system_.show->file_variables = {"history"};
+    EXPECT_TRUE(Drag(kCalc, kEmpty));
+    EXPECT_TRUE(Drag(kShow, kCtl));
+    EXPECT_EQ(LogText(),
+              "WARNING:  calc uses the file-scope variables gain, history, which it does not share "
+              "with the rest of the program outside its processor\n"
+              "WARNING:  show uses the file-scope variable history, which it does not share with "
+              "the rest of the program outside its processor\n");
+    EXPECT_TRUE(PromptTexts().empty());
 }
 
 }  // namespace

@@ -104,9 +104,9 @@ const LayoutCase kLayoutCases[] = {
      "processor (50,40,167,86)\n"
      "  filter hardware (207,50,276,101) line (167,63) 187 (207,75)\n"
      "    a (326,50,389,66) mode (339,50,389,66) line (276,55) 316 (326,58)\n"
-     "    b (326,76,421,92) mode (339,76,421,92) line (276,96) 286 (326,84)\n"
+     "    b (326,76,445,92) mode (363,76,445,92) line (276,96) 286 (326,84)\n"
      "memory (20,116,72,164)\n"
-     "area 431x184\n"},
+     "area 455x184\n"},
     {"OneParameterJoinsAtTheMiddle",
      [](CProject& root) { Parameter(*Function(root, "filter", 1), "a"); },
      "processor (50,40,167,86)\n"

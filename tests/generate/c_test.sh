@@ -66,9 +66,12 @@ compare_run() {  # compare_run NAME
   expect_same "$1: host run" "$dir/host.out" "$(cat "$dir/original.out")"
 }
 
+# The warnings of functions that use file-scope variables are kept in NAME/warnings for checks.
 generate_and_check() {  # generate_and_check NAME PROGRAMS
   check "$1: generate" 0 "$batch" --c "$work/$1/$1.kpr"
-  [ -s "$work/err" ] && fail "$1: generation showed messages: $(cat "$work/err")"
+  grep -a 'uses the file-scope variable' "$work/err" >"$work/$1/warnings"
+  grep -av 'uses the file-scope variable' "$work/err" >"$work/$1/messages"
+  [ -s "$work/$1/messages" ] && fail "$1: generation showed messages: $(cat "$work/$1/messages")"
   compile_all "$1" "$2"
   compare_run "$1"
 }
@@ -76,13 +79,15 @@ generate_and_check() {  # generate_and_check NAME PROGRAMS
 # demo: a hardware block, and a slave processor whose function calls a hardware block of its own.
 generate demo "$source_dir/examples/demo"
 generate_and_check demo 2
-expect_in "demo: stub" "$work/demo/c_dir/src/demo.c" "hcall_filter((n), (&out));"
+[ -s "$work/demo/warnings" ] && fail "demo: $(cat "$work/demo/warnings")"
+expect_in "demo: stub" "$work/demo/c_dir/src/demo.c" "hcall_filter((command + n % 3), (&level));"
 expect_in "demo: subsystem stub" "$work/demo/c_dir/ctl/src/ctl.c" "hcall_step("
 expect_in "demo: subsystem main" "$work/demo/c_dir/ctl/src/ctl.c" "return prim_main();"
 
 # dsp: the shared memory, a pointer output, and a slave processor of its own.
 generate dsp "$source_dir/examples/dsp"
 generate_and_check dsp 2
+[ -s "$work/dsp/warnings" ] && fail "dsp: $(cat "$work/dsp/warnings")"
 expect_in "dsp: by reference" "$work/dsp/c_dir/src/kestrova.c" \
   "kestrova_copy_in(KESTROVA_scale_value_AT"
 expect_in "dsp: mailbox" "$work/dsp/c_dir/checksum/src/checksum.c" \
@@ -94,11 +99,23 @@ generate_and_check plain 1
 
 # filters: typedefs, structs, function pointers, calls as the sole body of if, else and do.
 generate filters "$source_dir/examples/filters"
-for f in fir_filter scale_block count_ticks report apply_stage for_each_sample; do
+for f in fir_filter scale_block report compute_checksum; do
   place "$work/filters/filters.kpr" "$f" 1 0
 done
-place "$work/filters/filters.kpr" compute_checksum 1 1
+place "$work/filters/filters.kpr" count_ticks 1 1
 generate_and_check filters 2
+expect_same "filters: what a slave does not share" "$work/filters/warnings" \
+  "WARNING:  count_ticks uses the file-scope variable tick_count, which it does not share with \
+the rest of the program outside its processor"
+# What no stub can carry is refused before anything is written, naming the function and why.
+refused() {  # refused NAME FNAME ONNIOS REASON
+  cp "$work/$1/$1.kpr" "$work/$1/refused.kpr"
+  place "$work/$1/refused.kpr" "$2" 1 "$3"
+  check "$1: $2 refused" 4 "$batch" --c "$work/$1/refused.kpr"
+  expect_in "$1: why $2 is refused" "$work/err" "$4"
+}
+refused filters apply_stage 0 "apply_stage of project root cannot run outside its processor: its parameter run is a function"
+refused filters compute_checksum 1 "its parameter data points to 64 elements, and a slave processor receives one word per parameter"
 
 # headers: the user's quoted headers, one including another beside it, in a folder of their own;
 # every program cut or rewritten from the user's file gets them at the same place beside it.
@@ -167,7 +184,12 @@ expect_in "c_kinds_1: shared memory" "$work/c_kinds_1/c_dir/src/kestrova.c" \
   "kestrova_copy_in(KESTROVA_kinds_by_ref_AT, KESTROVA_kinds_by_ref_WORDS, v_by_ref, n_by_ref);"
 expect_in "c_kinds_0: by reference without shared memory" "$work/c_kinds_0/c_dir/src/kestrova.c" \
   "= kestrova_load(v_by_ref, n_by_ref);"
-check "c_kinds_1: a larger region" 0 gcc "${strict[@]}" -DKESTROVA_kinds_by_ref_WORDS=2 \
+refused c_kinds_1 mag 0 "its parameter p is a structure or union passed whole"
+expect_in "c_kinds_1: a float refused" "$work/err" "its parameter gain is floating point"
+expect_in "c_kinds_1: the length of by_ref from its calls" "$work/c_kinds_1/c_dir/src/kestrova.h" \
+  "#define KESTROVA_kinds_by_ref_WORDS 2"
+# Regions that do not fit the shared memory do not build.
+check "c_kinds_1: regions larger than the memory" 1 gcc "${strict[@]}" -DKESTROVA_SHARED_WORDS=1u \
   -I"$work/c_kinds_1/c_dir/inc" -c -o "$work/larger.o" "$work/c_kinds_1/c_dir/src/kestrova.c"
 
 # The README's check of the partition in software, as it stands, in the project's folder; and the

@@ -85,13 +85,12 @@ TEST_F(GenerateTest, VhdlFilesComeInTheirOrderFromTheirTemplates) {
     // The sub-project of ctl is newer than the root, so it comes first. A multiplexer that
     // several functions use is generated once, where it is first needed.
     const std::vector<std::string> expected = {
-        "vhdl_dir/mux2_16.vhd",        "vhdl_dir/functions_dir/step.vhd",
+        "vhdl_dir/mux3_16.vhd",        "vhdl_dir/functions_dir/step.vhd",
         "vhdl_dir/stepmanager.vhd",    "vhdl_dir/stepcontroller.vhd",
         "vhdl_dir/ctl_subsystem.vhd",  "vhdl_dir/ctl_functions_block.vhd",
         "vhdl_dir/ctl_functions_controller.vhd",
-        "vhdl_dir/mux3_16.vhd",        "vhdl_dir/functions_dir/filter.vhd",
+        "vhdl_dir/mux2_16.vhd",        "vhdl_dir/functions_dir/filter.vhd",
         "vhdl_dir/filtermanager.vhd",  "vhdl_dir/filtercontroller.vhd",
-        "vhdl_dir/mux1_16.vhd",
         "vhdl_dir/ctlmanager.vhd",     "vhdl_dir/ctlcontroller.vhd",
         "vhdl_dir/system.vhd",         "vhdl_dir/root_functions_block.vhd",
         "vhdl_dir/root_functions_controller.vhd",
@@ -144,7 +143,7 @@ TEST_P(VhdlFailureTest, OtherFilesAreStillGeneratedAndTheRunIsAborted) {
     CProject& root = OpenDemo();
     EXPECT_EQ(GenerateVhdl(root), 0);
     EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Execution aborted"});
-    EXPECT_EQ(Generated().size(), 20u);
+    EXPECT_EQ(Generated().size(), 19u);
     EXPECT_NE(LogText().find(c.logged), std::string::npos) << LogText();
     EXPECT_EQ(LogText().find("successfully"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(root.vhdl_dir + "files_to_synthesize.txt"));
@@ -155,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         VhdlFailureCase{"MissingTemplate", "system.xvhd", nullptr, "system.vhd...\n\nError: File "},
         VhdlFailureCase{"TemplateWithAnError", "mux.xvhd", "{if}",
-                        "mux2_16.vhd...\n\nError at line 1: "},
+                        "mux3_16.vhd...\n\nError at line 1: "},
         VhdlFailureCase{"ComponentNotCopied", "reg.vhd", nullptr,
                         "reg.vhd...\nFile can not be copied"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -171,7 +170,7 @@ TEST_F(GenerateTest, CFilesComeInTheirOrderAndTheMainFilesAreRewritten) {
     const std::string rewritten = testing::ReadFile(root.c_dir + "src/demo.c");
     // What is added has the LF line ends of the demo's file.
     EXPECT_EQ(rewritten.rfind("#include \"kestrova.h\"\n\n", 0), 0u);
-    EXPECT_NE(rewritten.find("hcall_filter((n), (&out));\n"), std::string::npos);
+    EXPECT_NE(rewritten.find("hcall_filter((command + n % 3), (&level));\n"), std::string::npos);
     EXPECT_EQ(rewritten.find("printf(\"start"), std::string::npos);
     EXPECT_EQ(rewritten.find('\r'), std::string::npos);
     const std::string slave = testing::ReadFile(root.c_dir + "ctl/src/ctl.c");
@@ -193,9 +192,33 @@ TEST_F(GenerateTest, SingleFunctionSlaveGetsAKitAndAProgramOfItsOwn) {
               "nios_slave/nios_slave_custom_sdk");
     // The user's whole file, its main set aside for the one that serves the mailbox.
     const std::string program = testing::ReadFile(root.c_dir + "filter/src/filter.c");
-    EXPECT_NE(program.find("void filter(int a, int *b)"), std::string::npos);
+    EXPECT_NE(program.find("void filter(int sample, int *level)"), std::string::npos);
     EXPECT_NE(program.find("void show"), std::string::npos);
     EXPECT_NE(program.find("int kestrova_user_main(void)"), std::string::npos);
+}
+
+// What the C file says of the functions placed outside, read again when the command begins.
+TEST_F(GenerateTest, FileVariablesAndUnknownLengthsAreLogged) {
+    OpenDemo(1);
+    std::string source = testing::ReadFile(project_.File("demo.c"));
+    source.replace(source.find("void filter"), 0, "int calls;\n");
+    source.replace(source.find("*level = *level"), 0, "calls++;\n    ");
+    source.replace(source.find("    return 0;"), 0, "    filter(0, &level + 0);\n");
+    project_.Write("demo.c", source);
+    CProject* root = BeginToolCommand(document_);
+    ASSERT_NE(root, nullptr);
+    log_.Clear();
+    ASSERT_EQ(GenerateC(*root), 1) << LogText();
+    const std::string text = LogText();
+    for (const char* line :
+         {"\nWARNING:  filter uses the file-scope variable calls, which it does not share with the "
+          "rest of the program outside its processor\n",
+          "\nNOTE:  the C file does not tell how many elements parameter level of filter points "
+          "to: its region holds one (declare it as level[n], or pass arrays of one size)\n",
+          "1 function placed outside its processor uses file-scope variables: see the warnings "
+          "above.\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    }
 }
 
 // Headers reach every program made from the user's file; one outside its folder is only logged,

@@ -272,6 +272,18 @@ const ProblemCase kProblems[] = {
      "the hardware function fir_ of project root needs a name that VHDL can take"},
     {"SlaveInTheProcessorsOwnFolder", [](CProject& root) { testing::Function(root, "src", 1, 1); },
      "the slave processor src of project root would get the folder"},
+    {"WhatNoStubCarries",
+     [](CProject& root) {
+         testing::Function(root, "mag", 1)->outside_obstacles = {"its parameter z is whole"};
+         testing::Function(root, "fir", 1)->slave_obstacles = {"fine on a hardware block"};
+     },
+     "the hardware function mag of project root cannot run outside its processor: its parameter "
+     "z is whole"},
+    {"AnArrayOnASlave",
+     [](CProject& root) {
+         testing::Function(root, "fir", 1, 1)->slave_obstacles = {"its parameter x points to 16"};
+     },
+     "the slave processor fir of project root cannot run on a slave processor: its parameter x"},
     {"MoreFunctionsThanTheBusHasSlots",
      [](CProject& root) {
          for (int i = 0; i < 128; ++i) {

@@ -231,8 +231,8 @@ void DiagramViewTest::pressAndReleaseInPlaceRestoresTheWindow() {
 QPoint DiagramViewTest::ProbePoint(Probe probe) const {
     CProject* root = document_->project.get();
     CFunction* filter = FindFunction(root, "filter");
-    CParameter* a = FindParameter(filter, "a");
-    CParameter* b = FindParameter(filter, "b");
+    CParameter* a = FindParameter(filter, "sample");
+    CParameter* b = FindParameter(filter, "level");
     const Rect memory = document_->memory->rect;
     switch (probe) {
         case kProcessorBottomMargin:

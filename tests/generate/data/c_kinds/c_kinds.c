@@ -16,12 +16,17 @@ void none(void)
     trace++;
 }
 
-void kinds(int a, int *in_out, int *out, const int *by_ref, short ignored, int both, pair p,
-           float gain, cursor at)
+void kinds(int a, int *in_out, int *out, const int *by_ref, short ignored, int both, cursor at)
 {
     *in_out += a + both;
     *out = a * 2 + by_ref[0] + by_ref[1];
-    *at = (int) (p.re * gain) + p.im + ignored;
+    *at = *out + ignored;
+}
+
+/* What no stub carries: a structure passed whole, a floating-point value. */
+void mag(pair p, float gain, int *out)
+{
+    *out = (int) (p.re * gain) + p.im;
 }
 
 void leaf(int *v)
@@ -44,16 +49,17 @@ void inner(int *acc)
 
 int main(void)
 {
-    int x = 0, b = 5, c = 0, d = 0;
+    int x = 0, b = 5, c = 0, d = 0, m = 0;
     int data[2] = {3, 4};
     pair p = {2, 1};
     none();
-    x = 1, kinds(x, &b, &c, data, 7, 2, p, 1.5f, &d);
+    x = 1, kinds(x, &b, &c, data, 7, 2, &d);
     if (x)
         none();
     else
-        kinds(0, &b, &c, data, 0, 0, p, 0.0f, &d);
+        kinds(0, &b, &c, data, 0, 0, &d);
+    mag(p, 1.5f, &m);
     inner(&b);
-    printf("%d %d %d %d %d\n", trace, b, c, d, x);
+    printf("%d %d %d %d %d %d\n", trace, b, c, d, x, m);
     return 0;
 }

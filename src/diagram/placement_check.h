@@ -1,0 +1,17 @@
+// What the C file says about a placement that a gesture asks for: a function that no stub can
+// serve is refused with the reason, and one that uses file-scope variables is placed with a
+// warning in the log.
+#pragma once
+
+namespace kestrova {
+
+class CFunction;
+
+// True, after showing why, when the function cannot go outside its processor (as a hardware
+// block, or onto a slave processor when onSlave).
+bool RefusePlacement(const CFunction& function, bool onSlave);
+
+// Logs the file-scope variables of a function now placed outside its processor.
+void WarnOfFileVariables(const CFunction& function);
+
+}  // namespace kestrova
