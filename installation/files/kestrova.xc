@@ -86,7 +86,7 @@ static inline void kestrova_copy_in(unsigned at, size_t count, const void *from,
     const unsigned char *object = (const unsigned char *) from;
     size_t i;
     for (i = 0; i < count; i++) {
-        KESTROVA_SHARED(at + i) = kestrova_load(object + i * size, size);
+        KESTROVA_WRITE(KESTROVA_SHARED_BASE + at + i, kestrova_load(object + i * size, size));
     }
 }
 
@@ -95,20 +95,20 @@ static inline void kestrova_copy_out(unsigned at, size_t count, void *to, size_t
     unsigned char *object = (unsigned char *) to;
     size_t i;
     for (i = 0; i < count; i++) {
-        kestrova_store(object + i * size, size, KESTROVA_SHARED(at + i));
+        kestrova_store(object + i * size, size, KESTROVA_READ(KESTROVA_SHARED_BASE + at + i));
     }
 }
 
 /* START is ignored while a call runs. */
 static inline void kestrova_begin(unsigned slot)
 {
-    while ((KESTROVA_REGISTER(slot, KESTROVA_STATUS) & KESTROVA_BUSY) != 0) {
+    while ((KESTROVA_READ(KESTROVA_ADDRESS(slot, KESTROVA_STATUS)) & KESTROVA_BUSY) != 0) {
     }
 }
 
 static inline void kestrova_start(unsigned slot, void (*finish)(void))
 {
-    KESTROVA_REGISTER(slot, KESTROVA_CONTROL) = KESTROVA_START;
+    KESTROVA_WRITE(KESTROVA_ADDRESS(slot, KESTROVA_CONTROL), KESTROVA_START);
     kestrova_slot = slot;
     kestrova_finish = finish;
 }
@@ -142,7 +142,7 @@ static void kestrova_finish_%{fname%}(void)
                       kestrova_%{fname%}_%{pname%}_at, kestrova_%{fname%}_%{pname%}_size);
 %{elsif asterix & (dir != 1)%}
     kestrova_store(kestrova_%{fname%}_%{pname%}_at, kestrova_%{fname%}_%{pname%}_size,
-                   KESTROVA_REGISTER(KESTROVA_%{fname%}_SLOT, KESTROVA_%{fname%}_%{pname%}_PARAM));
+                   KESTROVA_READ(KESTROVA_ADDRESS(KESTROVA_%{fname%}_SLOT, KESTROVA_%{fname%}_%{pname%}_PARAM)));
 %{endif%}
 %{endforall%}
 }
@@ -156,9 +156,9 @@ void kestrova_call_%{fname%}(%{if nbparameter = 0%}void%{endif%}%{create first%}
 %{if dir != 2%}
     kestrova_copy_in(KESTROVA_%{fname%}_%{pname%}_AT, KESTROVA_%{fname%}_%{pname%}_WORDS, v_%{pname%}, n_%{pname%});
 %{endif%}
-    KESTROVA_REGISTER(KESTROVA_%{fname%}_SLOT, KESTROVA_%{fname%}_%{pname%}_PARAM) = (kestrova_word) KESTROVA_%{fname%}_%{pname%}_AT;
+    KESTROVA_WRITE(KESTROVA_ADDRESS(KESTROVA_%{fname%}_SLOT, KESTROVA_%{fname%}_%{pname%}_PARAM), (kestrova_word) KESTROVA_%{fname%}_%{pname%}_AT);
 %{elsif dir != 2%}
-    KESTROVA_REGISTER(KESTROVA_%{fname%}_SLOT, KESTROVA_%{fname%}_%{pname%}_PARAM) = kestrova_load(v_%{pname%}, n_%{pname%});
+    KESTROVA_WRITE(KESTROVA_ADDRESS(KESTROVA_%{fname%}_SLOT, KESTROVA_%{fname%}_%{pname%}_PARAM), kestrova_load(v_%{pname%}, n_%{pname%}));
 %{elsif !asterix%}
     (void) v_%{pname%};
     (void) n_%{pname%};
@@ -186,12 +186,140 @@ void hwait(void)
     if (kestrova_slot == 0) {
         return;
     }
-    while ((KESTROVA_REGISTER(kestrova_slot, KESTROVA_STATUS) & KESTROVA_DONE) == 0) {
+    while ((KESTROVA_READ(KESTROVA_ADDRESS(kestrova_slot, KESTROVA_STATUS)) & KESTROVA_DONE) == 0) {
     }
     if (kestrova_finish != 0) {
         kestrova_finish();
     }
     hinit();
 }
+
+#ifdef KESTROVA_BUS_MODEL
+
+#ifndef KESTROVA_SHARED_WORDS
+#define KESTROVA_SHARED_WORDS 1024u
+#endif
+
+/* One function's side of the bus, as the register map of the data sheet describes it. */
+struct kestrova_model_slot {
+    kestrova_word status;
+    kestrova_word cycles;
+    int ended;                    /* a call has ended since reset */
+    kestrova_word written[256];   /* what the processor wrote to each PARAM register */
+    kestrova_word readable[256];  /* what a read of each PARAM register returns */
+};
+
+static struct kestrova_model_slot kestrova_model_bus[128];
+static kestrova_word kestrova_model_memory[KESTROVA_SHARED_WORDS];
+static unsigned kestrova_model_serving;
+
+/* The direction of parameter p of the slot's function at the register level; 0 for none. */
+static char kestrova_model_direction(unsigned slot, unsigned parameter)
+{
+    const char *directions = kestrova_model_functions[slot].directions;
+    unsigned i;
+    for (i = 0; i + 1 < parameter; i++) {
+        if (directions[i] == '\0') {
+            return 0;
+        }
+    }
+    return parameter == 0 ? 0 : directions[parameter - 1];
+}
+
+/* A call runs from START to its end at once: the processor next sees DONE, and CYCLES as a block
+   that ends one cycle after START leaves it. */
+static void kestrova_model_serve(unsigned slot)
+{
+    struct kestrova_model_slot *function = &kestrova_model_bus[slot];
+    function->status = KESTROVA_BUSY;
+    kestrova_model_serving = slot;
+    kestrova_model_functions[slot].serve();
+    kestrova_model_serving = 0;
+    function->ended = 1;
+    function->cycles = 2;
+    function->status = KESTROVA_DONE;
+}
+
+kestrova_word kestrova_model_read(unsigned address)
+{
+    const unsigned slot = (address >> 8) & 0x7Fu;
+    const unsigned offset = address & 0xFFu;
+    if ((address & KESTROVA_SHARED_BASE) != 0) {
+        return kestrova_model_memory_read(address - KESTROVA_SHARED_BASE);
+    }
+    if (slot == 0) {
+        return offset == 0 ? (kestrova_word) (kestrova_model_slots - 1) : 0;
+    }
+    if (slot >= kestrova_model_slots) {
+        return 0;
+    }
+    switch (offset) {
+    case KESTROVA_STATUS:
+        return kestrova_model_bus[slot].status;
+    case KESTROVA_CYCLES:
+        return kestrova_model_bus[slot].cycles;
+    default:
+        return kestrova_model_bus[slot].readable[offset];
+    }
+}
+
+void kestrova_model_write(unsigned address, kestrova_word value)
+{
+    const unsigned slot = (address >> 8) & 0x7Fu;
+    const unsigned offset = address & 0xFFu;
+    struct kestrova_model_slot *function;
+    char direction;
+    if ((address & KESTROVA_SHARED_BASE) != 0) {
+        kestrova_model_memory_write(address - KESTROVA_SHARED_BASE, value);
+        return;
+    }
+    if (slot == 0 || slot >= kestrova_model_slots) {
+        return;
+    }
+    function = &kestrova_model_bus[slot];
+    if ((function->status & KESTROVA_BUSY) != 0 || offset == KESTROVA_CYCLES) {
+        return;
+    }
+    if (offset == KESTROVA_CONTROL) {
+        if ((value & KESTROVA_START) != 0) {
+            kestrova_model_serve(slot);
+        }
+        return;
+    }
+    direction = kestrova_model_direction(slot, offset - 1);
+    if (direction == 0) {
+        return;
+    }
+    function->written[offset] = value;
+    if (direction == '3' && !function->ended) {
+        function->readable[offset] = value;
+    }
+}
+
+kestrova_word kestrova_model_input(unsigned parameter)
+{
+    return kestrova_model_bus[kestrova_model_serving].written[KESTROVA_PARAM(parameter)];
+}
+
+/* An "in" parameter reads 0 whatever the call does. */
+void kestrova_model_output(unsigned parameter, kestrova_word value)
+{
+    if (kestrova_model_direction(kestrova_model_serving, parameter) != '1') {
+        kestrova_model_bus[kestrova_model_serving].readable[KESTROVA_PARAM(parameter)] = value;
+    }
+}
+
+/* Addresses past the memory wrap, as the hardware's do. */
+kestrova_word kestrova_model_memory_read(unsigned word)
+{
+    return kestrova_model_memory[word % KESTROVA_SHARED_WORDS];
+}
+
+void kestrova_model_memory_write(unsigned word, kestrova_word value)
+{
+    kestrova_model_memory[word % KESTROVA_SHARED_WORDS] = value;
+}
+
+#endif
 
 #endif

@@ -24,10 +24,8 @@ void AddObstacles(const CProgram& program, std::string_view source, const CFuncD
         obstacles.outside.push_back(its + " points to pointers, which mean nothing in another " +
                                     "processor's memory");
     } else if (shape.kind == Kind::kPointer && shape.base == "struct_union") {
-        // A hardware block takes each element as one word; a slave's function would read and
-        // write a whole structure where only a word of storage stands.
-        obstacles.slave.push_back(its + " points to a structure or union, and a slave processor " +
-                                  "receives one word per parameter");
+        obstacles.outside.push_back(its + " points to structures or unions, and each element " +
+                                    "travels as one 16-bit word");
     } else if (IsFloating(shape.base)) {
         obstacles.outside.push_back(its + " is floating point, and values travel as 16-bit " +
                                     "integers");

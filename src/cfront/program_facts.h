@@ -26,6 +26,12 @@ std::vector<std::string> FileVariablesUsed(const CProgram& program, const CFuncD
 std::optional<long> RegionLength(const CProgram& program, std::string_view source,
                                  const CFuncDef& function, size_t index);
 
+// The parameter at index as the function's definition declares it, comments and line breaks made
+// blanks («const short *taps»), so that C generated into the same file can declare its like;
+// empty for an old-style definition or one a directive cuts. Source is the text of the file that
+// defines the function (an included one's own).
+std::string ParameterDeclaration(std::string_view source, const CFuncDef& function, size_t index);
+
 // Why the function cannot run outside its processor at all, then why not on a slave processor
 // (which receives one word per parameter), one phrase each; both empty when nothing stands in
 // the way.

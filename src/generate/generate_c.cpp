@@ -25,6 +25,15 @@ namespace kestrova {
 
 namespace {
 
+// The bus model's side of the calls needs the functions and their parameters' types, so its
+// header comes last; in the line ends of the rewritten file.
+std::string ModelInclude(const std::string& rewritten) {
+    const std::string end = rewritten.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    const bool ended = rewritten.empty() || rewritten.back() == '\n';
+    return (ended ? "" : end) + end + "#ifdef KESTROVA_BUS_MODEL" + end +
+           "#include \"kestrova_model.h\"" + end + "#endif" + end;
+}
+
 class CGeneration {
   public:
     explicit CGeneration(const CProject& root) : root_(root), outputs_(root, FailureFlag) {}
@@ -186,6 +195,7 @@ void CGeneration::GenerateSupportFiles(const CProject& project) {
                   root_.dir);
     Generate("kestrova.xh", project.c_dir + "src/kestrova.h", tree.get());
     Generate("kestrova.xc", project.c_dir + "src/kestrova.c", tree.get());
+    Generate("kestrova_model.xh", project.c_dir + "src/kestrova_model.h", tree.get());
 }
 
 bool CGeneration::RewriteMainFile(const CProject& project, const std::string& source) {
@@ -193,7 +203,8 @@ bool CGeneration::RewriteMainFile(const CProject& project, const std::string& so
     std::string rewritten;
     std::vector<std::string> leftAlone;
     if (RewriteSourceText(project, source, rewritten, &leftAlone) &&
-        outputs_.WriteMade(project.src_file, rewritten, "the rewriting of " + source)) {
+        outputs_.WriteMade(project.src_file, rewritten + ModelInclude(rewritten),
+                           "the rewriting of " + source)) {
         for (const std::string& call : leftAlone) {
             Log.WriteText("WARNING:  " + call + "\n");
         }

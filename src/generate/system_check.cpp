@@ -61,6 +61,7 @@ class SystemChecker {
     void CheckFunction(const CFunction& function);
     void CheckParameters(const CFunction& function);
     void CheckPlacement(const CFunction& function);
+    void CheckOneWordRegions(const CFunction& function);
     // A design unit, file or folder name made from the model; two of one name are a clash.
     bool Claim(const std::string& scope, const std::string& name, const void* owner,
                const std::string& origin);
@@ -146,6 +147,20 @@ void SystemChecker::CheckFunction(const CFunction& function) {
     CheckPlacement(function);
 }
 
+// An array that travels as one word (by value, or by reference without the shared memory) gives
+// the block its first element only: the function would not compute what the program does.
+void SystemChecker::CheckOneWordRegions(const CFunction& function) {
+    const bool shared = function.project == &root_ && root_.sharedram != 0;
+    for (const CParameter* p = function.parameters; p != nullptr; p = p->next) {
+        if (p->asterix == 1 && p->words > 1 && (p->byvalue != 0 || !shared)) {
+            problems_.push_back(Format(
+                "the %s cannot run outside its processor: its parameter %s points to %d elements, "
+                "and one word reaches the block (pass it by reference, with the shared memory on)",
+                Describe(function).c_str(), p->pname.c_str(), p->words));
+        }
+    }
+}
+
 // What the C file says stands in the way of running the function where it is placed.
 void SystemChecker::CheckPlacement(const CFunction& function) {
     for (const std::string& obstacle : function.outside_obstacles) {
@@ -153,6 +168,7 @@ void SystemChecker::CheckPlacement(const CFunction& function) {
                             " cannot run outside its processor: " + obstacle);
     }
     if (function.onnios != 1) {
+        CheckOneWordRegions(function);
         return;
     }
     for (const std::string& obstacle : function.slave_obstacles) {

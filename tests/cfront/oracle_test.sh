@@ -61,13 +61,25 @@ for folder in "$source_dir"/tests/cfront/fixtures/*/; do
   [ -s "$work/$name.expected" ] || fail "$name: no void function"
   expect_same "$name void functions" "$work/$name.actual" "$(cat "$work/$name.expected")"
 
-  # A project of its own, beside a copy of the program, with every function in hardware.
+  # A project of its own, beside a copy of the program, with every function it can have there in
+  # hardware.
   project="$work/$name/"
   mkdir -p "$project"
   cp "$folder"/* "$project"
   check "$name save" 0 "$batch" --save "$project$name.kpr" "$project$name.c"
-  sed -i 's/(hardware 0)/(hardware 1)/g' "$project$name.kpr"
+  # Arrays go through the shared memory, by reference.
+  sed -i -e 's/(hardware 0)/(hardware 1)/g' -e 's/(sharedram 0)/(sharedram 1)/g' \
+    -e 's/(addr 0)/(addr 1)/g' "$project$name.kpr"
   grep -q '(hardware 1)' "$project$name.kpr" || fail "$name: no function placed in hardware"
+  # What no stub can carry (a structure, a function pointer) is refused by name: those go back.
+  if ! "$batch" --c "$project$name.kpr" >"$work/out" 2>"$work/err"; then
+    while read -r refused; do
+      awk -v f="$refused" '
+        /\(fname / { current = $2; sub(/\).*/, "", current) }
+        current == f && /\(hardware 1\)/ { sub(/\(hardware 1\)/, "(hardware 0)") }
+        { print }' "$project$name.kpr" >"$project$name.kpr.new" && mv "$project$name.kpr.new" "$project$name.kpr"
+    done < <(sed -n 's/^- the hardware function \([A-Za-z_0-9]*\) of project .* cannot run outside.*/\1/p' "$work/err")
+  fi
   check "$name c" 0 "$batch" --c "$project$name.kpr"
   c_dir=$(find "$project" -path '*/src/*' -name "$name.c" -printf '%h\n' -quit)
   if [ -z "$c_dir" ]; then
@@ -83,6 +95,8 @@ for folder in "$source_dir"/tests/cfront/fixtures/*/; do
     -c -I"$c_dir/inc" "$c_dir/src/$name.c" -o "$work/$name.o"
   check "$name compile for the host" 0 gcc -std=gnu99 -Wall -Wextra -Werror "${own_code[@]}" \
     -DKESTROVA_HOST_RUN -c -I"$c_dir/inc" "$c_dir/src/$name.c" -o "$work/$name.o"
+  check "$name compile for the bus model" 0 gcc -std=gnu99 -Wall -Wextra -Werror "${own_code[@]}" \
+    -DKESTROVA_BUS_MODEL -c -I"$c_dir/inc" "$c_dir/src/$name.c" -o "$work/$name.o"
 done
 # Calls of the included kernels are rewritten in the main file, which alone is rewritten.
 expect_in "suite: included kernel called through its stub" "$work/suite/c_dir/src/suite.c" "hcall_smooth((v));"

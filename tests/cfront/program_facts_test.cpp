@@ -94,13 +94,9 @@ TEST(PlacementObstacles, NameWhatNoStubCarries) {
     EXPECT_EQ(outside("mag"),
               std::vector<std::string>{"its parameter z is a structure or union passed whole, "
                                        "and a parameter travels as one 16-bit word"});
-    for (const char* name : {"apply", "names", "half"}) {
+    for (const char* name : {"apply", "names", "rotate", "half"}) {
         EXPECT_EQ(outside(name).size(), 1u) << name;
     }
-    const PlacementObstacles rotate =
-        ObstaclesOf(facts.program, facts.source, facts.Function("rotate"));
-    EXPECT_TRUE(rotate.outside.empty()) << "a hardware block takes a word per element";
-    EXPECT_EQ(rotate.slave.size(), 1u);
     const PlacementObstacles fir = ObstaclesOf(facts.program, facts.source, facts.Function("fir"));
     EXPECT_TRUE(fir.outside.empty());
     EXPECT_EQ(fir.slave, std::vector<std::string>{"its parameter x points to 16 elements, and a "

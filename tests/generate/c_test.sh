@@ -32,8 +32,9 @@ generate() {  # generate NAME FOLDER
 }
 
 # Every program below c_dir, compiled as the compile script has nios-build do it (-I../inc), for
-# the board and for a host run: the support source, if any, and the program named after its folder
-# (the user's copied sources beside them are included, not compiled).
+# the board, for a host run and for a run against the bus model: the support source, if any, and
+# the program named after its folder (the user's copied sources beside them are included, not
+# compiled).
 compile_all() {  # compile_all NAME PROGRAMS
   local src name program programs=0
   while IFS= read -r src; do
@@ -42,9 +43,10 @@ compile_all() {  # compile_all NAME PROGRAMS
     [ "$program" = c_dir ] && program=$1
     local files=("$src/$program.c")
     [ -f "$src/kestrova.c" ] && files=("$src/kestrova.c" "${files[@]}")
-    for mode in board host; do
+    for mode in board host model; do
       local defines=()
       [ "$mode" = host ] && defines=(-DKESTROVA_HOST_RUN)
+      [ "$mode" = model ] && defines=(-DKESTROVA_BUS_MODEL)
       check "$name ($mode)" 0 gcc "${strict[@]}" "${defines[@]}" -I"$src/../inc" \
         -o "$src/program.$mode" "${files[@]}"
     done
@@ -53,17 +55,20 @@ compile_all() {  # compile_all NAME PROGRAMS
   [ "$programs" -eq "$2" ] || fail "$1: $programs programs, expected $2"
 }
 
-# The host run of the main program prints exactly what the user's program prints, and ends with
-# the same exit code.
+# The main program prints exactly what the user's program prints, and ends with the same exit
+# code, both in the host run (every stub a direct call) and against the bus model (the stubs as on
+# the board, each call served by the function through the registers and the shared memory).
 compare_run() {  # compare_run NAME
-  local dir=$work/$1 code expected
+  local dir=$work/$1 code expected mode
   gcc -w -o "$dir/original" "$dir/$1.c" || fail "$1: the original does not compile"
   "$dir/original" >"$dir/original.out"
   expected=$?
-  "$dir/c_dir/src/program.host" >"$dir/host.out"
-  code=$?
-  [ "$code" -eq "$expected" ] || fail "$1: host run exit code $code, expected $expected"
-  expect_same "$1: host run" "$dir/host.out" "$(cat "$dir/original.out")"
+  for mode in host model; do
+    timeout 60 "$dir/c_dir/src/program.$mode" >"$dir/$mode.out"
+    code=$?
+    [ "$code" -eq "$expected" ] || fail "$1: $mode run exit code $code, expected $expected"
+    expect_same "$1: $mode run" "$dir/$mode.out" "$(cat "$dir/original.out")"
+  done
 }
 
 # The warnings of functions that use file-scope variables are kept in NAME/warnings for checks.
@@ -97,25 +102,53 @@ expect_in "dsp: mailbox" "$work/dsp/c_dir/checksum/src/checksum.c" \
 generate plain "$source_dir/examples/plain"
 generate_and_check plain 1
 
-# filters: typedefs, structs, function pointers, calls as the sole body of if, else and do.
-generate filters "$source_dir/examples/filters"
-for f in fir_filter scale_block report compute_checksum; do
-  place "$work/filters/filters.kpr" "$f" 1 0
-done
-place "$work/filters/filters.kpr" count_ticks 1 1
-generate_and_check filters 2
-expect_same "filters: what a slave does not share" "$work/filters/warnings" \
-  "WARNING:  count_ticks uses the file-scope variable tick_count, which it does not share with \
-the rest of the program outside its processor"
+# Turns the shared memory on, every pointer parameter by reference.
+share() {  # share PROJECT-FILE
+  sed -i -e 's/(sharedram 0)/(sharedram 1)/' -e 's/(addr 0)/(addr 1)/' "$1"
+}
+
 # What no stub can carry is refused before anything is written, naming the function and why.
-refused() {  # refused NAME FNAME ONNIOS REASON
-  cp "$work/$1/$1.kpr" "$work/$1/refused.kpr"
+refused() {  # refused NAME FNAME ONNIOS REASON [SED-EXPRESSION]
+  sed -e "${5:-}" "$work/$1/$1.kpr" >"$work/$1/refused.kpr"
   place "$work/$1/refused.kpr" "$2" 1 "$3"
   check "$1: $2 refused" 4 "$batch" --c "$work/$1/refused.kpr"
   expect_in "$1: why $2 is refused" "$work/err" "$4"
 }
-refused filters apply_stage 0 "apply_stage of project root cannot run outside its processor: its parameter run is a function"
-refused filters compute_checksum 1 "its parameter data points to 64 elements, and a slave processor receives one word per parameter"
+
+# filters: typedefs, structs, function pointers, calls as the sole body of if, else and do; its
+# blocks' arrays go through the shared memory.
+generate filters "$source_dir/examples/filters"
+for f in fir_filter scale_block compute_checksum; do
+  place "$work/filters/filters.kpr" "$f" 1 0
+done
+place "$work/filters/filters.kpr" count_ticks 1 1
+share "$work/filters/filters.kpr"
+generate_and_check filters 2
+expect_same "filters: what a slave does not share" "$work/filters/warnings" \
+  "WARNING:  count_ticks uses the file-scope variable tick_count, which it does not share with \
+the rest of the program outside its processor"
+refused filters apply_stage 0 "apply_stage of project root cannot run outside its processor: \
+its parameter run is a function"
+refused filters report 0 "its parameter result points to structures or unions"
+refused filters compute_checksum 1 "its parameter data points to 64 elements, and a slave \
+processor receives one word per parameter"
+refused filters fir_filter 0 "its parameter in points to 64 elements, and one word reaches the \
+block" 's/(sharedram 1)/(sharedram 0)/'
+
+# regions: arrays through the shared memory, their lengths from a declaration and from the calls.
+generate regions "$source_dir/tests/generate/data/regions"
+place "$work/regions/regions.kpr" sum 1 0
+place "$work/regions/regions.kpr" scale 1 0
+share "$work/regions/regions.kpr"
+generate_and_check regions 1
+for words in "sum_x_WORDS 6" "sum_total_WORDS 1" "scale_v_WORDS 6"; do
+  expect_in "regions: $words" "$work/regions/c_dir/src/kestrova.h" "#define KESTROVA_$words"
+done
+# Regions that do not fit the shared memory (13 words here) do not build.
+check "regions: larger than the memory" 1 gcc "${strict[@]}" -DKESTROVA_SHARED_WORDS=12u \
+  -I"$work/regions/c_dir/inc" -c -o "$work/larger.o" "$work/regions/c_dir/src/kestrova.c"
+check "regions: as large as the memory" 0 gcc "${strict[@]}" -DKESTROVA_SHARED_WORDS=13u \
+  -I"$work/regions/c_dir/inc" -c -o "$work/larger.o" "$work/regions/c_dir/src/kestrova.c"
 
 # headers: the user's quoted headers, one including another beside it, in a folder of their own;
 # every program cut or rewritten from the user's file gets them at the same place beside it.
@@ -169,12 +202,12 @@ for memory in 1 0; do
     "$source_dir/tests/generate/data/c_kinds/c_kinds.kpr" >"$work/$name/$name.kpr"
   generate_and_check "$name" 3
   c_dir=$work/$name/c_dir
-  expect_in "$name: comma expression" "$c_dir/src/$name.c" "x = 1, hcall_kinds((x), (&b), (&c), (data)"
+  expect_in "$name: comma expression" "$c_dir/src/$name.c" "x = 1, hcall_kinds((x), (&b), (&c), (&data)"
   expect_in "$name: scalar output" "$c_dir/src/kestrova.c" "(void) v_ignored;"
   expect_in "$name: nested slave" "$c_dir/inner/src/inner.c" "hcall_leaf((acc));"
   expect_in "$name: subsystem block" "$c_dir/inner/src/inner.c" "hcall_block((10L), (&r));"
   expect_in "$name: by reference on a slave bus" "$c_dir/inner/src/kestrova.c" \
-    "KESTROVA_REGISTER(KESTROVA_block_SLOT, KESTROVA_block_ref_PARAM) = kestrova_load(v_ref, n_ref);"
+    "KESTROVA_WRITE(KESTROVA_ADDRESS(KESTROVA_block_SLOT, KESTROVA_block_ref_PARAM), kestrova_load(v_ref, n_ref));"
   expect_in "$name: mailbox inputs" "$c_dir/inner/leaf/src/leaf.c" \
     "kestrova_fill(kestrova_v.words, kestrova_in(1));"
   expect_in "$name: mailbox outputs" "$c_dir/inner/leaf/src/leaf.c" \
@@ -183,14 +216,9 @@ done
 expect_in "c_kinds_1: shared memory" "$work/c_kinds_1/c_dir/src/kestrova.c" \
   "kestrova_copy_in(KESTROVA_kinds_by_ref_AT, KESTROVA_kinds_by_ref_WORDS, v_by_ref, n_by_ref);"
 expect_in "c_kinds_0: by reference without shared memory" "$work/c_kinds_0/c_dir/src/kestrova.c" \
-  "= kestrova_load(v_by_ref, n_by_ref);"
+  ", kestrova_load(v_by_ref, n_by_ref));"
 refused c_kinds_1 mag 0 "its parameter p is a structure or union passed whole"
 expect_in "c_kinds_1: a float refused" "$work/err" "its parameter gain is floating point"
-expect_in "c_kinds_1: the length of by_ref from its calls" "$work/c_kinds_1/c_dir/src/kestrova.h" \
-  "#define KESTROVA_kinds_by_ref_WORDS 2"
-# Regions that do not fit the shared memory do not build.
-check "c_kinds_1: regions larger than the memory" 1 gcc "${strict[@]}" -DKESTROVA_SHARED_WORDS=1u \
-  -I"$work/c_kinds_1/c_dir/inc" -c -o "$work/larger.o" "$work/c_kinds_1/c_dir/src/kestrova.c"
 
 # The README's check of the partition in software, as it stands, in the project's folder; and the
 # generated C has the LF line ends of the examples' files.

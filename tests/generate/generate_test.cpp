@@ -20,7 +20,7 @@ const char* const kTemplates[] = {
     "function.xvhd",      "functionmanager.xvhd",  "functioncontroller.xvhd",
     "system.xvhd",        "subsystem.xvhd",        "functions_block.xvhd",
     "functions_controller.xvhd", "files_to_synthesize.xtxt", "system_script.xtcl",
-    "default_leonardo_settings.xtcl", "kestrova.xh", "kestrova.xc",
+    "default_leonardo_settings.xtcl", "kestrova.xh", "kestrova.xc", "kestrova_model.xh",
 };
 
 class GenerateTest : public testing::KestrovaTest {
@@ -163,8 +163,9 @@ TEST_F(GenerateTest, CFilesComeInTheirOrderAndTheMainFilesAreRewritten) {
     CProject& root = OpenDemo();
     ASSERT_EQ(GenerateC(root), 1) << LogText();
     const std::vector<std::string> expected = {
-        "c_dir/ctl/src/kestrova.h", "c_dir/ctl/src/kestrova.c", "c_dir/ctl/src/ctl.cc",
-        "c_dir/src/kestrova.h",     "c_dir/src/kestrova.c",
+        "c_dir/ctl/src/kestrova.h", "c_dir/ctl/src/kestrova.c", "c_dir/ctl/src/kestrova_model.h",
+        "c_dir/ctl/src/ctl.cc",     "c_dir/src/kestrova.h",     "c_dir/src/kestrova.c",
+        "c_dir/src/kestrova_model.h",
     };
     EXPECT_EQ(Generated(), expected);
     const std::string rewritten = testing::ReadFile(root.c_dir + "src/demo.c");

@@ -284,6 +284,17 @@ const ProblemCase kProblems[] = {
          testing::Function(root, "fir", 1, 1)->slave_obstacles = {"its parameter x points to 16"};
      },
      "the slave processor fir of project root cannot run on a slave processor: its parameter x"},
+    {"AnArrayPassedAsOneWord",
+     [](CProject& root) {
+         root.sharedram = 1;
+         CFunction* fir = testing::Function(root, "fir", 1);
+         testing::Parameter(*fir, "x", 3, 1)->words = 16;  // by reference: fine
+         CParameter* y = testing::Parameter(*fir, "y", 3, 1);
+         y->words = 4;
+         y->byvalue = 1;
+     },
+     "the hardware function fir of project root cannot run outside its processor: its parameter "
+     "y points to 4 elements, and one word reaches the block"},
     {"MoreFunctionsThanTheBusHasSlots",
      [](CProject& root) {
          for (int i = 0; i < 128; ++i) {

@@ -18,9 +18,10 @@ void none(void)
 
 void kinds(int a, int *in_out, int *out, const int *by_ref, short ignored, int both, cursor at)
 {
+    (void) ignored; /* out, and no pointer: nothing reaches the function through it */
     *in_out += a + both;
-    *out = a * 2 + by_ref[0] + by_ref[1];
-    *at = *out + ignored;
+    *out = a * 2 + *by_ref;
+    *at = *out;
 }
 
 /* What no stub carries: a structure passed whole, a floating-point value. */
@@ -50,14 +51,14 @@ void inner(int *acc)
 int main(void)
 {
     int x = 0, b = 5, c = 0, d = 0, m = 0;
-    int data[2] = {3, 4};
+    int data = 3;
     pair p = {2, 1};
     none();
-    x = 1, kinds(x, &b, &c, data, 7, 2, &d);
+    x = 1, kinds(x, &b, &c, &data, 7, 2, &d);
     if (x)
         none();
     else
-        kinds(0, &b, &c, data, 0, 0, &d);
+        kinds(0, &b, &c, &data, 0, 0, &d);
     mag(p, 1.5f, &m);
     inner(&b);
     printf("%d %d %d %d %d %d\n", trace, b, c, d, x, m);
