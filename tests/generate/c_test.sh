@@ -135,19 +135,21 @@ processor receives one word per parameter"
 refused filters fir_filter 0 "its parameter in points to 64 elements, and one word reaches the \
 block" 's/(sharedram 1)/(sharedram 0)/'
 
-# regions: arrays through the shared memory, their lengths from a declaration and from the calls.
+# regions: arrays through the shared memory, their lengths from a declaration (a typedef's too) and
+# from the calls.
 generate regions "$source_dir/tests/generate/data/regions"
 place "$work/regions/regions.kpr" sum 1 0
 place "$work/regions/regions.kpr" scale 1 0
+place "$work/regions/regions.kpr" fill 1 0
 share "$work/regions/regions.kpr"
 generate_and_check regions 1
-for words in "sum_x_WORDS 6" "sum_total_WORDS 1" "scale_v_WORDS 6"; do
+for words in "sum_x_WORDS 6" "sum_total_WORDS 1" "scale_v_WORDS 6" "fill_b_WORDS 4"; do
   expect_in "regions: $words" "$work/regions/c_dir/src/kestrova.h" "#define KESTROVA_$words"
 done
-# Regions that do not fit the shared memory (13 words here) do not build.
-check "regions: larger than the memory" 1 gcc "${strict[@]}" -DKESTROVA_SHARED_WORDS=12u \
+# Regions that do not fit the shared memory (17 words here) do not build.
+check "regions: larger than the memory" 1 gcc "${strict[@]}" -DKESTROVA_SHARED_WORDS=16u \
   -I"$work/regions/c_dir/inc" -c -o "$work/larger.o" "$work/regions/c_dir/src/kestrova.c"
-check "regions: as large as the memory" 0 gcc "${strict[@]}" -DKESTROVA_SHARED_WORDS=13u \
+check "regions: as large as the memory" 0 gcc "${strict[@]}" -DKESTROVA_SHARED_WORDS=17u \
   -I"$work/regions/c_dir/inc" -c -o "$work/larger.o" "$work/regions/c_dir/src/kestrova.c"
 
 # headers: the user's quoted headers, one including another beside it, in a folder of their own;

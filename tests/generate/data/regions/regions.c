@@ -4,6 +4,8 @@
 
 #define N 6
 
+typedef short block[4];
+
 void sum(const short x[N], int *total)
 {
     int i;
@@ -19,15 +21,24 @@ void scale(short *v, int k)
         v[i] = (short) (v[i] * k);
 }
 
+void fill(block b, int v)
+{
+    int i;
+    for (i = 0; i < 4; i++)
+        b[i] = (short) (b[i] + v + i);
+}
+
 int main(void)
 {
     short samples[N] = {3, -1, 4, -1, 5, -9};
     int total;
     int round;
+    block b = {0, 0, 0, 0};
     for (round = 0; round < 3; round++) {
         scale(samples, round - 2);
         sum(samples, &total);
-        printf("%d %d %d\n", samples[0], samples[N - 1], total);
+        fill(b, round);
+        printf("%d %d %d %d\n", samples[0], samples[N - 1], total, b[3]);
     }
     return 0;
 }
