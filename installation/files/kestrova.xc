@@ -152,6 +152,13 @@ void kestrova_call_%{fname%}(%{if nbparameter = 0%}void%{endif%}%{create first%}
 {
     kestrova_begin(KESTROVA_%{fname%}_SLOT);
 %{forall parameter%}
+%{if asterix%}
+#ifdef KESTROVA_BUS_MODEL
+    kestrova_model_element(KESTROVA_%{fname%}_SLOT, KESTROVA_%{fname%}_%{pname%}_PARAM, n_%{pname%});
+#endif
+%{endif%}
+%{endforall%}
+%{forall parameter%}
 %{if shared & addr & asterix & !onnios%}
 %{if dir != 2%}
     kestrova_copy_in(KESTROVA_%{fname%}_%{pname%}_AT, KESTROVA_%{fname%}_%{pname%}_WORDS, v_%{pname%}, n_%{pname%});
@@ -196,6 +203,8 @@ void hwait(void)
 
 #ifdef KESTROVA_BUS_MODEL
 
+#include <stdlib.h>
+
 #ifndef KESTROVA_SHARED_WORDS
 #define KESTROVA_SHARED_WORDS 1024u
 #endif
@@ -207,6 +216,7 @@ struct kestrova_model_slot {
     int ended;                    /* a call has ended since reset */
     kestrova_word written[256];   /* what the processor wrote to each PARAM register */
     kestrova_word readable[256];  /* what a read of each PARAM register returns */
+    size_t element[256];          /* what each pointer parameter's argument points to, in bytes */
 };
 
 static struct kestrova_model_slot kestrova_model_bus[128];
@@ -231,10 +241,11 @@ static char kestrova_model_direction(unsigned slot, unsigned parameter)
 static void kestrova_model_serve(unsigned slot)
 {
     struct kestrova_model_slot *function = &kestrova_model_bus[slot];
+    const unsigned caller = kestrova_model_serving;
     function->status = KESTROVA_BUSY;
     kestrova_model_serving = slot;
     kestrova_model_functions[slot].serve();
-    kestrova_model_serving = 0;
+    kestrova_model_serving = caller;  /* the function served may itself have called another */
     function->ended = 1;
     function->cycles = 2;
     function->status = KESTROVA_DONE;
@@ -318,6 +329,73 @@ kestrova_word kestrova_model_memory_read(unsigned word)
 void kestrova_model_memory_write(unsigned word, kestrova_word value)
 {
     kestrova_model_memory[word % KESTROVA_SHARED_WORDS] = value;
+}
+
+void kestrova_model_element(unsigned slot, unsigned parameter, size_t size)
+{
+    kestrova_model_bus[slot].element[parameter & 0xFFu] = size;
+}
+
+size_t kestrova_model_element_size(unsigned parameter)
+{
+    const size_t size = kestrova_model_bus[kestrova_model_serving].element[KESTROVA_PARAM(parameter)];
+    return size == 0 ? 1 : size;
+}
+
+size_t kestrova_model_region_elements(unsigned at)
+{
+    return KESTROVA_SHARED_WORDS - at % KESTROVA_SHARED_WORDS;
+}
+
+/* At least eight bytes, so that a slave processor's four words fit behind any pointer. */
+unsigned char *kestrova_model_storage(size_t count, size_t size)
+{
+    const size_t bytes = count * size < 8 ? 8 : count * size;
+    unsigned char *storage = (unsigned char *) calloc(bytes, 1);
+    if (storage == NULL) {
+        fputs("kestrova bus model: out of memory\n", stderr);
+        exit(1);
+    }
+    return storage;
+}
+
+void kestrova_model_release(unsigned char *storage)
+{
+    free(storage);
+}
+
+void kestrova_model_put(unsigned char *element, size_t size, kestrova_word word)
+{
+    kestrova_store(element, size, word);
+}
+
+kestrova_word kestrova_model_take(const unsigned char *element, size_t size)
+{
+    return kestrova_load(element, size);
+}
+
+void kestrova_model_region_in(unsigned char *storage, size_t count, size_t size, unsigned at)
+{
+    size_t i;
+    for (i = 0; i < count; i++) {
+        kestrova_store(storage + i * size, size, kestrova_model_memory_read(at + (unsigned) i));
+    }
+}
+
+/* An element goes back only when the call changed it: the block writes only what it writes. */
+void kestrova_model_region_out(unsigned char *storage, size_t count, size_t size, unsigned at)
+{
+    unsigned char before[8];
+    size_t i;
+    for (i = 0; i < count; i++) {
+        const kestrova_word word = kestrova_model_memory_read(at + (unsigned) i);
+        unsigned char *element = storage + i * size;
+        memset(before, 0, sizeof before);
+        kestrova_store(before, size < sizeof before ? size : sizeof before, word);
+        if (memcmp(before, element, size < sizeof before ? size : sizeof before) != 0) {
+            kestrova_model_memory_write(at + (unsigned) i, kestrova_load(element, size));
+        }
+    }
 }
 
 #endif

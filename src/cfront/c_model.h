@@ -34,6 +34,7 @@ public:
     // declares a function (a parameter «int (*op)(int)» or «int op(int)»).
     std::vector<std::string> dimensions;
     bool function_declarator = false;
+    bool array_target = false;  // a pointer to arrays: «int (*m)[4]»
 };
 
 class CParamDecl : public CModelNode {
@@ -101,6 +102,9 @@ public:
     // of each object-like macro (the latest definition).
     std::map<std::string, CTypeSpec> typedefs;
     std::map<std::string, std::string> object_macros;
+    // Object-like macros defined twice with different bodies (as in the two branches of a
+    // conditional, which are both read) or undefined: their value at a given place is not known.
+    std::set<std::string> ambiguous_macros;
     // The file-scope variables of the file and its headers, defined or declared «extern».
     std::map<std::string, CTypeSpec> variables;
 };

@@ -154,7 +154,11 @@ MacroKind KindOfMacro(std::string_view body) {
 
 // The latest definition of a macro is the one that counts.
 void CParser::ObjectMacro(std::string_view name, std::string_view body) const {
-    program_.object_macros[std::string(name)] = std::string(body);
+    const auto [earlier, first] = program_.object_macros.try_emplace(std::string(name), body);
+    if (!first && earlier->second != body) {
+        program_.ambiguous_macros.insert(earlier->first);
+        earlier->second = std::string(body);
+    }
     const MacroKind kind = KindOfMacro(body);
     ParseData::Instance().ForgetMacro(name);
     switch (kind) {
@@ -173,6 +177,9 @@ void CParser::ObjectMacro(std::string_view name, std::string_view body) const {
 }
 
 void CParser::MacroUndefined(std::string_view name) const {
+    if (program_.object_macros.count(std::string(name)) != 0) {
+        program_.ambiguous_macros.insert(std::string(name));
+    }
     ParseData::Instance().ForgetMacro(name);
 }
 
@@ -230,7 +237,15 @@ void CParser::QuotedInclude(std::string_view name) const {
         program_.typedefs[typedefName] = std::move(type);
     }
     for (auto& [macro, body] : declarations.object_macros) {
-        program_.object_macros[macro] = std::move(body);
+        const auto [earlier, first] = program_.object_macros.try_emplace(macro, body);
+        if (!first && earlier->second != body) {
+            program_.ambiguous_macros.insert(macro);
+            earlier->second = std::move(body);
+        }
+    }
+    program_.ambiguous_macros.merge(declarations.ambiguous_macros);
+    for (auto& [variable, type] : declarations.variables) {
+        program_.variables[variable] = std::move(type);
     }
     const bool source = ExtensionOf(path) == "c";
     if (result != 0) {
@@ -478,6 +493,8 @@ void CParser::ArraySuffix() {
     plainDeclarator_ = false;
     if (arrayDeclarator_) {
         currentType_.dimensions.push_back(lastDimension_);
+    } else {
+        currentType_.array_target = true;
     }
 }
 
@@ -505,6 +522,7 @@ void CParser::EndInitDeclarator() {
     currentType_.pointer_level = 0;
     currentType_.dimensions.clear();
     currentType_.function_declarator = false;
+    currentType_.array_target = false;
 }
 
 void CParser::QueueCurrentType() { pendingTypes_.push_back(currentType_); }

@@ -72,6 +72,7 @@ int Parse(CProgram& program, std::string_view source, std::optional<std::string>
             program.macro_positions = std::move(original.macro_positions);
             program.typedefs = std::move(original.typedefs);
             program.object_macros = std::move(original.object_macros);
+            program.ambiguous_macros = std::move(original.ambiguous_macros);
             program.variables = std::move(original.variables);
             outcome = std::move(second);
         }

@@ -23,6 +23,9 @@ void AddObstacles(const CProgram& program, std::string_view source, const CFuncD
     } else if (shape.pointer_level > 1) {
         obstacles.outside.push_back(its + " points to pointers, which mean nothing in another " +
                                     "processor's memory");
+    } else if (shape.kind == Kind::kPointer && shape.array_elements) {
+        obstacles.outside.push_back(its + " points to arrays, and each element travels as one " +
+                                    "16-bit word");
     } else if (shape.kind == Kind::kPointer && shape.base == "struct_union") {
         obstacles.outside.push_back(its + " points to structures or unions, and each element " +
                                     "travels as one 16-bit word");

@@ -1,10 +1,11 @@
 // The program's facts noted in the model, where the diagram shows them and the generators use
 // them.
-#include "cfront/call_arguments.h"
+#include <algorithm>
+#include <climits>
+
 #include "cfront/cfront.h"
 #include "cfront/parameter_shape.h"
 #include "cfront/program_facts.h"
-#include "core/read_file.h"
 #include "model/function.h"
 #include "model/parameter.h"
 #include "model/project.h"
@@ -13,19 +14,6 @@ namespace kestrova {
 
 namespace {
 
-// «const void *data» as «const char *data»: the same object, with elements of one byte.
-std::string WithCharForVoid(std::string declaration) {
-    for (size_t at = declaration.find("void"); at != std::string::npos;
-         at = declaration.find("void", at + 4)) {
-        const bool starts = at == 0 || !IsWordByte(declaration[at - 1]);
-        const bool ends = at + 4 == declaration.size() || !IsWordByte(declaration[at + 4]);
-        if (starts && ends) {
-            return declaration.replace(at, 4, "char");
-        }
-    }
-    return declaration;
-}
-
 void Forget(CFunction& function) {
     function.outside_obstacles.clear();
     function.slave_obstacles.clear();
@@ -33,7 +21,6 @@ void Forget(CFunction& function) {
     for (CParameter* parameter = function.parameters; parameter != nullptr;
          parameter = parameter->next) {
         parameter->words = 0;
-        parameter->declaration.clear();
     }
 }
 
@@ -48,11 +35,6 @@ void Note(CFunction& function, const CProgram& program, std::string_view source)
     function.outside_obstacles = std::move(obstacles.outside);
     function.slave_obstacles = std::move(obstacles.slave);
     function.file_variables = FileVariablesUsed(program, *definition);
-    std::string included;
-    if (definition->Included() && !ReadWholeFile(definition->file, included)) {
-        included.clear();
-    }
-    const std::string_view own = definition->Included() ? std::string_view(included) : source;
     size_t index = 0;
     for (CParameter* parameter = function.parameters;
          parameter != nullptr && index < definition->parameters.size();
@@ -69,12 +51,8 @@ void Note(CFunction& function, const CProgram& program, std::string_view source)
                 " is a pointer in the C file but a value in the project: open the C file to "
                 "make the project again");
         }
-        parameter->declaration = ParameterDeclaration(own, *definition, index);
-        if (shape.kind == ParameterShape::Kind::kPointer && shape.base == "void") {
-            parameter->declaration = WithCharForVoid(parameter->declaration);
-        }
         const std::optional<long> length = RegionLength(program, source, *definition, index);
-        parameter->words = length && *length <= kMaxRegionWords ? static_cast<int>(*length) : 0;
+        parameter->words = length ? static_cast<int>(std::min<long>(*length, INT_MAX)) : 0;
     }
 }
 

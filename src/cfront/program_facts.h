@@ -12,9 +12,6 @@
 
 namespace kestrova {
 
-// The shared memory's window on the main processor's bus: a longer region cannot be one.
-inline constexpr long kMaxRegionWords = 0x8000;
-
 // The file-scope variables that the function uses, itself or through the functions it calls,
 // sorted; a local or a parameter of the same name hides one, and constants are left out: a slave
 // processor's program holds them as they are.
@@ -25,12 +22,6 @@ std::vector<std::string> FileVariablesUsed(const CProgram& program, const CFuncD
 // the program was parsed from, which the calls' positions refer to.
 std::optional<long> RegionLength(const CProgram& program, std::string_view source,
                                  const CFuncDef& function, size_t index);
-
-// The parameter at index as the function's definition declares it, comments and line breaks made
-// blanks («const short *taps»), so that C generated into the same file can declare its like;
-// empty for an old-style definition or one a directive cuts. Source is the text of the file that
-// defines the function (an included one's own).
-std::string ParameterDeclaration(std::string_view source, const CFuncDef& function, size_t index);
 
 // Why the function cannot run outside its processor at all, then why not on a slave processor
 // (which receives one word per parameter), one phrase each; both empty when nothing stands in

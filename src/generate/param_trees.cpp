@@ -24,11 +24,7 @@ ParamSlot& BuildParameterGroup(const CParameter& parameter, ParamSlot& slot) {
     tail = &MakeIntPair("asterix", parameter.asterix, *tail);
     tail = &MakeIntPair("pplace", parameter.pplace, *tail);
     // The elements a by-reference region holds: one when the program does not say.
-    tail = &MakeIntPair("words", std::max(parameter.words, 1), *tail);
-    // For the bus model, which calls the function: how the definition declares the parameter,
-    // and whether the program told.
-    tail = &MakePair("cdecl", parameter.declaration, *tail);
-    MakeIntPair("cknown", parameter.declaration.empty() ? 0 : 1, *tail);
+    MakeIntPair("words", std::max(parameter.words, 1), *tail);
     return slot->next;
 }
 

@@ -1,7 +1,6 @@
 // The parameter trees built from the project model. Every name made here is a name that
 // templates may use; besides those of the published trees, a parameter group carries words (the
-// elements of its by-reference region), cdecl (its declaration in the C file, on one line) and
-// cknown (whether the file told it), a slave processor's function carries one "slave" group
+// elements of its by-reference region), a slave processor's function carries one "slave" group
 // (sname) for itself and for every slave processor below it, and the project and system trees carry tcl_vhdl_dir, the
 // VHDL folder as one Tcl word for the scripts (as the system names it: on this
 // system a backslash is a character of a name, not a separator). The model is only read: the

@@ -152,7 +152,12 @@ void SystemChecker::CheckFunction(const CFunction& function) {
 void SystemChecker::CheckOneWordRegions(const CFunction& function) {
     const bool shared = function.project == &root_ && root_.sharedram != 0;
     for (const CParameter* p = function.parameters; p != nullptr; p = p->next) {
-        if (p->asterix == 1 && p->words > 1 && (p->byvalue != 0 || !shared)) {
+        if (p->asterix == 1 && p->words > kMaxRegionWords) {
+            problems_.push_back(Format(
+                "the %s cannot run outside its processor: its parameter %s points to %d elements, "
+                "more than the %d words the shared memory can hold",
+                Describe(function).c_str(), p->pname.c_str(), p->words, kMaxRegionWords));
+        } else if (p->asterix == 1 && p->words > 1 && (p->byvalue != 0 || !shared)) {
             problems_.push_back(Format(
                 "the %s cannot run outside its processor: its parameter %s points to %d elements, "
                 "and one word reaches the block (pass it by reference, with the shared memory on)",

@@ -12,6 +12,7 @@ class CProject;
 // The data sheet's limits of the generated hardware.
 inline constexpr int kMaxHardwareFunctionsPerProject = 127;
 inline constexpr int kMaxParametersPerFunction = 254;
+inline constexpr int kMaxRegionWords = 0x8000;  // the shared memory at its largest
 
 // Every problem of the system's names and sizes, one sentence each: names that C or VHDL cannot
 // take, names that clash (VHDL does not tell case apart, and every design unit of the system

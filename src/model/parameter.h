@@ -32,9 +32,6 @@ class CParameter : public CObj {
     // The elements of the array it points to, found in the program when it is read and never
     // saved; 0 when the program does not tell, and one element moves.
     int words = 0;
-    // Also found in the program: the parameter as its definition declares it, on one line, «void»
-    // read as «char» so that its elements have a size; empty when the program does not tell.
-    std::string declaration;
     CParameter* next = nullptr;
     Rect namerect;
     Rect moderect;

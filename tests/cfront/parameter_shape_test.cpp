@@ -47,3 +47,58 @@ TEST(ParameterShapes, TypedefsAndMacrosAreSeenThrough) {
 
 }  // namespace
 }  // namespace kestrova::testing
+
+namespace kestrova::testing {
+namespace {
+
+TEST(ParameterShapes, MacrosThatStandForTypesAndArraysOfArrays) {
+    CProgram program;
+    ASSERT_EQ(ParseText(program,
+                        "#define PP int **\n#define real float\n#define PT struct point\n"
+                        "struct point { int x; };\ntypedef int row[4];\n"
+                        "void f(PP p, real r, PT *q, int m[2][4], int (*a)[4], row *rp, row r1) {}\n"),
+              0);
+    std::vector<std::string> shapes;
+    for (const CParamDecl& parameter : program.Find("f")->parameters) {
+        const ParameterShape shape = ShapeOf(parameter, program);
+        shapes.push_back(parameter.name + ": " + Describe(shape) + " " + shape.base +
+                         (shape.array_elements ? " of arrays" : ""));
+    }
+    EXPECT_EQ(shapes, (std::vector<std::string>{
+                          "p: pointer 2 int", "r: value 0 float", "q: pointer 1 struct_union",
+                          "m: pointer 1 int of arrays", "a: pointer 1 int of arrays",
+                          "rp: pointer 1 int of arrays", "r1: pointer 1 [4] int"}));
+}
+
+// A dimension is a value only when it surely is one: hostile ones give none, at once.
+TEST(DimensionValues, AreKnownOnlyWhenCertain) {
+    CProgram program;
+    ASSERT_EQ(ParseText(program,
+                        "#define A (A + A + A)\n#define B 4\n#define C (B * 2)\n"
+                        "#ifdef SMALL\n#define LEN 4\n#else\n#define LEN 64\n#endif\n"
+                        "#define GONE 3\n#undef GONE\n#define SAME 5\n#define SAME 5\n"),
+              0);
+    const struct {
+        const char* text;
+        std::optional<long> value;
+    } rows[] = {
+        {"C + 1", 9},
+        {"0x10 / 2 - 1", 7},
+        {"SAME", 5},
+        {"A", std::nullopt},
+        {"LEN", std::nullopt},
+        {"GONE", std::nullopt},
+        {"(0-9223372036854775807-1)/(0-1)", std::nullopt},
+        {"9223372036854775807 + 1", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"4 / 0", std::nullopt},
+        {"n", std::nullopt},
+        {"(4", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(DimensionValue(row.text, program), row.value) << row.text;
+    }
+}
+
+}  // namespace
+}  // namespace kestrova::testing

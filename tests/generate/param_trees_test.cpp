@@ -46,13 +46,10 @@ const char* const kFilterTree =
     "nbparameter = 3\n"
     "parameter\n"
     "  pname = a\n  size = 16\n  dir = 1\n  addr = 0\n  asterix = 0\n  pplace = 1\n  words = 1\n"
-    "  cdecl = \n  cknown = 0\n"
     "parameter\n"
     "  pname = b\n  size = 16\n  dir = 3\n  addr = 1\n  asterix = 1\n  pplace = 2\n  words = 1\n"
-    "  cdecl = \n  cknown = 0\n"
     "parameter\n"
-    "  pname = c\n  size = 8\n  dir = 2\n  addr = 1\n  asterix = 1\n  pplace = 3\n  words = 1\n"
-    "  cdecl = \n  cknown = 0\n";
+    "  pname = c\n  size = 8\n  dir = 2\n  addr = 1\n  asterix = 1\n  pplace = 3\n  words = 1\n";
 
 const char* const kCtlTree =
     "fname = ctl\n"
@@ -79,7 +76,7 @@ const char* const kStepProjectTree =
     "  sharedram = 1\n  nbout = 0\n  nbin = 1\n  nbparameter = 1\n"
     "  parameter\n"
     "    pname = x\n    size = 16\n    dir = 1\n    addr = 0\n    asterix = 0\n    pplace = 1\n"
-    "    words = 1\n    cdecl = \n    cknown = 0\n";
+    "    words = 1\n";
 
 std::string Indented(const std::string& text) {
     std::string out;

@@ -30,8 +30,6 @@ parameter
   asterix = 0
   pplace = 1
   words = 1
-  cdecl = 
-  cknown = 0
 parameter
   pname = b
   size = 16
@@ -39,9 +37,7 @@ parameter
   addr = 1
   asterix = 1
   pplace = 2
-  words = 1
-  cdecl = 
-  cknown = 0"
+  words = 1"
 check tree-projectmux 0 "$batch" --print-tree projectmux:root "$kpr"
 expect_same tree-projectmux <(grep -v -e '^$' -e Copying -e '     to' "$work/out") "nb = 3
 nb2 = 1
