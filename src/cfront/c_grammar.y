@@ -271,7 +271,7 @@ init_declarator
 
 storage_class_specifier
     : TYPEDEF                                   { parser.SetTypedef(); }
-    | EXTERN
+    | EXTERN                                    { parser.SetExtern(); }
     | STATIC
     | AUTO
     | REGISTER

@@ -401,6 +401,7 @@ void CParser::SetVolatile(const SourceSpan& where) {
 
 void CParser::EndDeclaration() {
     typedefFlag_ = false;
+    externFlag_ = false;
     if (oldStyleDeclarations_) {
         currentType_ = CTypeSpec();
     }
@@ -512,7 +513,7 @@ void CParser::EndInitDeclarator() {
     if (typedefFlag_ && !declaratorName_.empty()) {
         program_.typedefs[declaratorName_] = typedefFunction_.value_or(currentType_);
     } else if (!declaratorName_.empty() && !(functionNamed_ && declaresFunction_)) {
-        if (currentFunction_) {
+        if (currentFunction_ && !externFlag_) {
             currentFunction_->locals[declaratorName_] = currentType_;
         } else if (!inFunction_) {
             program_.variables[declaratorName_] = currentType_;

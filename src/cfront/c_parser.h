@@ -81,6 +81,7 @@ public:
     void RaiseDepth() { ++declaratorDepth_; }
     void LowerDepth() { --declaratorDepth_; }
     void SetTypedef() { typedefFlag_ = true; }
+    void SetExtern() { externFlag_ = true; }
     void SetTypeName(const std::string& name, const SourceSpan& where);
     void SetTypedefName(const SourceSpan& where);
     void SetSigned(bool isSigned, const SourceSpan& where);
@@ -157,6 +158,7 @@ private:
     std::vector<std::pair<CTypeSpec, std::optional<CTypeSpec>>> enclosingTypes_;
     std::vector<OpenedList> lists_;
     bool typedefFlag_ = false;
+    bool externFlag_ = false;  // a block's «extern int x;» names the file's x, not a local
     int declaratorDepth_ = 0;
     bool collecting_ = false;
     bool tagFlag_ = false;

@@ -7,6 +7,17 @@ namespace kestrova {
 
 namespace {
 
+// Where a «//» comment ends: its line's break, unless a backslash continues the line.
+size_t LineCommentEnd(std::string_view s, size_t at) {
+    for (size_t end = s.find('\n', at); end != std::string_view::npos; end = s.find('\n', end + 1)) {
+        const size_t last = end > 0 && s[end - 1] == '\r' ? end - 1 : end;
+        if (last == 0 || s[last - 1] != '\\') {
+            return end;
+        }
+    }
+    return s.size();
+}
+
 // Blanks, line continuations and comments from at; the offset of what follows them.
 size_t SkipSpace(std::string_view s, size_t at) {
     while (at < s.size()) {
@@ -18,8 +29,7 @@ size_t SkipSpace(std::string_view s, size_t at) {
             const size_t end = s.find("*/", at + 2);
             at = end == std::string_view::npos ? s.size() : end + 2;
         } else if (s.compare(at, 2, "//") == 0) {
-            const size_t end = s.find('\n', at);
-            at = end == std::string_view::npos ? s.size() : end + 1;
+            at = std::min(s.size(), LineCommentEnd(s, at) + 1);
         } else {
             break;
         }
@@ -106,8 +116,16 @@ std::optional<MacroBody> FindMacroBody(std::string_view source, size_t directive
     }
     body.name = std::string(source.substr(nameStart, at - nameStart));
     if (at < source.size() && source[at] == '(') {
-        const size_t close = source.find(')', at);
-        at = close == std::string_view::npos ? source.size() : close + 1;
+        const size_t close = std::min(source.find(')', at), source.size());
+        for (size_t word = NextWord(source.substr(0, close), at + 1); word != std::string_view::npos;
+             word = NextWord(source.substr(0, close), word)) {
+            const size_t start = word;
+            while (word < close && IsWordByte(source[word])) {
+                ++word;
+            }
+            body.parameters.emplace_back(source.substr(start, word - start));
+        }
+        at = close == source.size() ? close : close + 1;
     }
     body.begin = at;
     while (at < source.size() && source[at] != '\n') {

@@ -29,6 +29,7 @@ struct MacroBody {
     std::string name;
     size_t begin = 0;  // after the name, and after the parameter list of a function-like macro
     size_t end = 0;    // the line break that ends the directive, or the end of the source
+    std::vector<std::string> parameters;  // a function-like macro's
 };
 
 // The body of the #define that begins at directiveStart (its first blank or its "#"); none when

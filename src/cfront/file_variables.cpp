@@ -3,6 +3,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "cfront/call_arguments.h"
 #include "cfront/program_facts.h"
 
 namespace kestrova {
@@ -20,8 +21,35 @@ bool IsParameter(const CFuncDef& function, const std::string& name) {
                        [&](const CParamDecl& parameter) { return parameter.name == name; });
 }
 
+// A use of an object-like macro is a use of the names in its body («#define BUMP (count++)»).
+constexpr int kMaxMacroDepth = 16;
+
+void AddMacroNames(const CProgram& program, const std::string& name, int depth,
+                   std::set<std::string>& names) {
+    const auto macro = program.object_macros.find(name);
+    if (macro == program.object_macros.end() || depth > kMaxMacroDepth) {
+        return;
+    }
+    const std::string& body = macro->second;
+    for (size_t word = NextWord(body, 0); word != std::string::npos;) {
+        size_t end = word;
+        while (end < body.size() && IsWordByte(body[end])) {
+            ++end;
+        }
+        const std::string inner = body.substr(word, end - word);
+        if (names.insert(inner).second) {
+            AddMacroNames(program, inner, depth + 1, names);
+        }
+        word = NextWord(body, end);
+    }
+}
+
 void AddOwnUses(const CProgram& program, const CFuncDef& function, std::set<std::string>& found) {
+    std::set<std::string> names = function.uses;
     for (const std::string& name : function.uses) {
+        AddMacroNames(program, name, 0, names);
+    }
+    for (const std::string& name : names) {
         const auto variable = program.variables.find(name);
         if (variable != program.variables.end() && !IsConstant(variable->second) &&
             function.locals.count(name) == 0 && !IsParameter(function, name)) {

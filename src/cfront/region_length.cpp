@@ -89,6 +89,29 @@ std::optional<long> LengthAtCall(const CProgram& program, std::string_view sourc
                           source.substr(argument.begin, argument.end - argument.begin));
 }
 
+// A macro that names the function may call it with any array, where no recorded call shows.
+bool NamedInAMacro(const CProgram& program, std::string_view source, const std::string& name) {
+    for (const int position : program.macro_positions) {
+        const std::optional<MacroBody> body =
+            FindMacroBody(source, static_cast<size_t>(std::max(position, 1)) - 1);
+        if (!body) {
+            continue;
+        }
+        const std::string_view text = source.substr(0, body->end);
+        for (size_t word = NextWord(text, body->begin); word != std::string_view::npos;) {
+            size_t end = word;
+            while (end < text.size() && IsWordByte(text[end])) {
+                ++end;
+            }
+            if (text.substr(word, end - word) == name) {
+                return true;
+            }
+            word = NextWord(text, end);
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<long> RegionLength(const CProgram& program, std::string_view source,
@@ -99,6 +122,9 @@ std::optional<long> RegionLength(const CProgram& program, std::string_view sourc
     const ParameterShape shape = ShapeOf(function.parameters[index], program);
     if (shape.kind != ParameterShape::Kind::kPointer || shape.elements) {
         return shape.elements;
+    }
+    if (NamedInAMacro(program, source, function.name)) {
+        return std::nullopt;
     }
     std::optional<long> agreed;
     for (const CFuncDef& caller : program.functions) {

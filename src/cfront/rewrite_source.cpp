@@ -45,6 +45,7 @@ public:
         for (const int position : program.macro_positions) {
             PlanMacroBody(position);
         }
+        NoteNamesOutsideCalls();
     }
 
     std::string Run() {
@@ -141,7 +142,10 @@ private:
             }
             const std::string name = bytes_.substr(word, end - word);
             at = end;
-            if (!PlacedOutside(name) || (word > 0 && bytes_[word - 1] == '#') ||
+            // A parameter of the macro stands for whatever its use passes, not the function.
+            const bool parameter = std::find(body->parameters.begin(), body->parameters.end(),
+                                             name) != body->parameters.end();
+            if (!PlacedOutside(name) || parameter || (word > 0 && bytes_[word - 1] == '#') ||
                 NextNonBlank(source, end) != '(') {
                 continue;
             }
@@ -150,6 +154,70 @@ private:
                      "its argument list does not end in the macro");
             }
         }
+    }
+
+    // A function placed outside that is named other than in a call (its address taken, a macro
+    // that stands for it) is called through that name in software: each such place is noted.
+    // Directives other than a macro's body, and a function-like macro's own parameters, do not
+    // name it.
+    void NoteNamesOutsideCalls() {
+        const std::vector<Directive> directives = Directives();
+        for (size_t at = NextWord(bytes_, 0); at != std::string::npos; at = NextWord(bytes_, at)) {
+            size_t end = at;
+            while (end < bytes_.size() && IsWordByte(bytes_[end])) {
+                ++end;
+            }
+            const size_t word = at;
+            at = end;
+            const std::string name = bytes_.substr(word, end - word);
+            if (!PlacedOutside(name) || NextNonBlank(bytes_, end) == '(' || IsMemberName(word) ||
+                (word > 0 && bytes_[word - 1] == '#') || !NamesHere(directives, word, name)) {
+                continue;
+            }
+            leftAlone_.push_back(Format("%s:%d: %s is named here other than in a call: a call "
+                                        "through this name stays in software",
+                                        sourcePath_.c_str(), LineOf(word), name.c_str()));
+        }
+    }
+
+    struct Directive {
+        size_t begin = 0;
+        size_t end = 0;                  // the line break that ends it
+        std::optional<MacroBody> macro;  // a #define's body
+    };
+
+    // Every preprocessor directive of the source, in order.
+    std::vector<Directive> Directives() const {
+        std::vector<Directive> directives;
+        for (size_t line = 0; line < bytes_.size();) {
+            const size_t first = bytes_.find_first_not_of(" \t", line);
+            size_t end = line;
+            do {
+                end = bytes_.find('\n', end == line ? line : end + 1);
+            } while (end != std::string::npos && end > 0 &&
+                     (bytes_[end - 1] == '\\' ||
+                      (bytes_[end - 1] == '\r' && end > 1 && bytes_[end - 2] == '\\')));
+            end = std::min(end, bytes_.size());
+            if (first != std::string::npos && first < end && bytes_[first] == '#') {
+                directives.push_back({line, end, FindMacroBody(bytes_, line)});
+            }
+            line = end + 1;
+        }
+        return directives;
+    }
+
+    static bool NamesHere(const std::vector<Directive>& directives, size_t word,
+                          const std::string& name) {
+        const auto after = std::upper_bound(
+            directives.begin(), directives.end(), word,
+            [](size_t offset, const Directive& directive) { return offset < directive.begin; });
+        if (after == directives.begin() || word >= std::prev(after)->end) {
+            return true;
+        }
+        const std::optional<MacroBody>& macro = std::prev(after)->macro;
+        return macro && word >= macro->begin &&
+               std::find(macro->parameters.begin(), macro->parameters.end(), name) ==
+                   macro->parameters.end();
     }
 
     int LineOf(size_t offset) const {

@@ -83,7 +83,7 @@ bool DiagramGestures::Release(CObj* target, Point p) {
     CObj* pressed = pressed_;
     CFunction* function = PressedFunction();
     if (function != nullptr && target == nullptr) {
-        if (function->hardware == 0 && RefusePlacement(*function, false)) {
+        if (function->hardware == 0 && RefusePlacement(*function, function->onnios == 1)) {
             return false;
         }
         return Placed(function, Apply([&] { return function->MakeHardware() == 1; }));
@@ -103,7 +103,8 @@ bool DiagramGestures::Release(CObj* target, Point p) {
         return false;
     }
     if (auto* onto = As<CFunction>(target, ObjKind::kFunction)) {
-        if (onto->hardware == 1 && onto->onnios == 1 && RefusePlacement(*function, false)) {
+        if (onto->hardware == 1 && onto->onnios == 1 &&
+            RefusePlacement(*function, function->onnios == 1)) {
             return false;
         }
         return Placed(function, Apply([&] {

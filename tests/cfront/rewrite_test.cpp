@@ -196,7 +196,9 @@ TEST_F(Rewrite, CallsInMacrosAndIncludedFiles) {
         "#define OPEN f(\n"
         "#define NAME(x) #x f\n"
         "#include \"lib.c\"\n"
-        "void h(void) { SHOW(1); TWICE(2); }\n";
+        "void h(void) { SHOW(1); TWICE(2); }\n"
+        "#define APPLY(f, x) f(x)\n"
+        "void (*pointer)(int) = f;\n";
     const std::string in = scratch_.Write("prog.c", source);
     std::string rewritten;
     std::vector<std::string> leftAlone;
@@ -207,12 +209,17 @@ TEST_F(Rewrite, CallsInMacrosAndIncludedFiles) {
         << rewritten;
     EXPECT_NE(rewritten.find("#define OPEN f(\n"), std::string::npos);
     EXPECT_NE(rewritten.find("void h(void) { SHOW(1); TWICE(2); }"), std::string::npos);
+    // A macro's parameter of the function's name stands for what the macro's use passes.
+    EXPECT_NE(rewritten.find("#define APPLY(f, x) f(x)\n"), std::string::npos) << rewritten;
+    const std::string named = ": f is named here other than in a call: a call through this name "
+                              "stays in software";
     EXPECT_EQ(leftAlone,
               (std::vector<std::string>{
                   scratch_.File("lib.c") + ":3: the call of f in inner stays in software: it is in "
                                            "an included file, which Kestrova does not rewrite",
                   in + ":4: the call of f in the macro OPEN stays in software: its argument list "
-                       "does not end in the macro"}));
+                       "does not end in the macro",
+                  in + ":5" + named, in + ":9" + named}));
 }
 
 TEST_F(Rewrite, UnparsableSourceCreatesNoOutput) {

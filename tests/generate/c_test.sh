@@ -46,7 +46,9 @@ compile_all() {  # compile_all NAME PROGRAMS
     for mode in board host model; do
       local defines=()
       [ "$mode" = host ] && defines=(-DKESTROVA_HOST_RUN)
-      [ "$mode" = model ] && defines=(-DKESTROVA_BUS_MODEL)
+      # The model runs the user's functions on storage it sizes itself: any overrun must show.
+      [ "$mode" = model ] &&
+        defines=(-DKESTROVA_BUS_MODEL -fsanitize=address,undefined -fno-sanitize-recover=all)
       check "$name ($mode)" 0 gcc "${strict[@]}" "${defines[@]}" -I"$src/../inc" \
         -o "$src/program.$mode" "${files[@]}"
     done
@@ -71,11 +73,11 @@ compare_run() {  # compare_run NAME
   done
 }
 
-# The warnings of functions that use file-scope variables are kept in NAME/warnings for checks.
+# The warnings of the generation are kept in NAME/warnings for checks; any other message fails.
 generate_and_check() {  # generate_and_check NAME PROGRAMS
   check "$1: generate" 0 "$batch" --c "$work/$1/$1.kpr"
-  grep -a 'uses the file-scope variable' "$work/err" >"$work/$1/warnings"
-  grep -av 'uses the file-scope variable' "$work/err" >"$work/$1/messages"
+  grep -a '^WARNING:' "$work/err" >"$work/$1/warnings"
+  grep -av '^WARNING:' "$work/err" >"$work/$1/messages"
   [ -s "$work/$1/messages" ] && fail "$1: generation showed messages: $(cat "$work/$1/messages")"
   compile_all "$1" "$2"
   compare_run "$1"
@@ -134,6 +136,22 @@ refused filters compute_checksum 1 "its parameter data points to 64 elements, an
 processor receives one word per parameter"
 refused filters fir_filter 0 "its parameter in points to 64 elements, and one word reaches the \
 block" 's/(sharedram 1)/(sharedram 0)/'
+
+# hostile: open and variable-length array parameters, an old-style definition, a function that
+# calls another placed outside, macros named like the generated C's own names, a macro parameter
+# named like a function, a length that a conditional defines twice.
+generate hostile "$source_dir/tests/generate/data/hostile"
+for f in total vla old inc twice div clear; do
+  place "$work/hostile/hostile.kpr" "$f" 1 0
+done
+share "$work/hostile/hostile.kpr"
+generate_and_check hostile 1
+expect_in "hostile: a call through a macro's parameter" "$work/hostile/warnings" \
+  "hostile.c:77: inc is named here other than in a call"
+for words in "total_v_WORDS 8" "vla_v_WORDS 8" "old_v_WORDS 8" "clear_v_WORDS 1"; do
+  expect_in "hostile: $words" "$work/hostile/c_dir/src/kestrova.h" "#define KESTROVA_$words"
+done
+refused hostile matrix 0 "its parameter m points to arrays"
 
 # regions: arrays through the shared memory, their lengths from a declaration (a typedef's too) and
 # from the calls.
