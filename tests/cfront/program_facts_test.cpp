@@ -37,10 +37,14 @@ TEST(FileVariables, AreFoundThroughCallsUnlessHiddenOrConstant) {
         "void filter(int x, int *y) { shift(x); *y = history[0] + helper(x); }\n"
         "int helper(int x) { calls++; return x + *cursor; }\n"
         "void own(int gain, int *out) { int calls = 1; *out = gain + calls + shared_count; }\n"
-        "void pure(int a, int *b) { struct { int history; } s; s.history = a; *b = s.history; }\n");
+        "void pure(int a, int *b) { struct { int history; } s; s.history = a; *b = s.history; }\n"
+        "#define BUMP (calls++)\n#define TWICE (BUMP + BUMP)\n"
+        "void counted(int *b) { *b = TWICE; }\n"
+        "void declared(int *b) { extern int gain; *b = gain; }\n");
     const std::vector<std::vector<std::string>> expected = {
-        {"gain", "history"}, {"calls", "cursor", "gain", "history"}, {"shared_count"}, {}};
-    const char* names[] = {"shift", "filter", "own", "pure"};
+        {"gain", "history"}, {"calls", "cursor", "gain", "history"}, {"shared_count"}, {},
+        {"calls"}, {"gain"}};
+    const char* names[] = {"shift", "filter", "own", "pure", "counted", "declared"};
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(FileVariablesUsed(facts.program, facts.Function(names[i])), expected[i])
             << names[i];
@@ -59,12 +63,15 @@ TEST(RegionLengths, ComeFromTheDeclarationElseFromCallsThatAgree) {
         "void unused(short *x) { x[0] = 0; }\n"
         "void through(short *x) { x[0] = 0; }\n"
         "void pass(short x[N]) { through(x); }\n"
+        "void hidden(short *x) { x[0] = 0; }\n"
+        "#define CLEAR(a) hidden(a)\n"
         "int main(void) {\n"
         "    int total, other;\n"
         "    short local[N], small[2], *p = local;\n"
         "    sum(samples, &total); sum( local , & other );\n"
         "    mixed(local); mixed(small); mixed(p);\n"
         "    pass(samples);\n"
+        "    hidden(local); CLEAR(small);\n"
         "    return total;\n"
         "}\n");
     EXPECT_EQ(facts.Length("scale", 0), 8);
@@ -75,6 +82,7 @@ TEST(RegionLengths, ComeFromTheDeclarationElseFromCallsThatAgree) {
     EXPECT_EQ(facts.Length("mixed", 0), std::nullopt) << "calls that disagree";
     EXPECT_EQ(facts.Length("unused", 0), std::nullopt) << "no call";
     EXPECT_EQ(facts.Length("through", 0), 8) << "a caller's array parameter";
+    EXPECT_EQ(facts.Length("hidden", 0), std::nullopt) << "a macro calls it with what it likes";
 }
 
 TEST(PlacementObstacles, NameWhatNoStubCarries) {
