@@ -8,7 +8,7 @@ namespace {
 
 bool IsFloating(const std::string& base) { return base == "float" || base == "double"; }
 
-void AddObstacles(const CProgram& program, std::string_view source, const CFuncDef& function,
+void AddObstacles(const ProgramFacts& facts, const CProgram& program, const CFuncDef& function,
                   size_t index, PlacementObstacles& obstacles) {
     const CParamDecl& parameter = function.parameters[index];
     const ParameterShape shape = ShapeOf(parameter, program);
@@ -32,7 +32,7 @@ void AddObstacles(const CProgram& program, std::string_view source, const CFuncD
     } else if (IsFloating(shape.base)) {
         obstacles.outside.push_back(its + " is floating point, and values travel as 16-bit " +
                                     "integers");
-    } else if (const std::optional<long> length = RegionLength(program, source, function, index);
+    } else if (const std::optional<long> length = facts.RegionLength(function, index);
                length && *length > 1) {
         obstacles.slave.push_back(its + " points to " + std::to_string(*length) +
                                   " elements, and a slave processor receives one word per " +
@@ -42,11 +42,10 @@ void AddObstacles(const CProgram& program, std::string_view source, const CFuncD
 
 }  // namespace
 
-PlacementObstacles ObstaclesOf(const CProgram& program, std::string_view source,
-                               const CFuncDef& function) {
+PlacementObstacles ProgramFacts::ObstaclesOf(const CFuncDef& function) const {
     PlacementObstacles obstacles;
     for (size_t index = 0; index < function.parameters.size(); ++index) {
-        AddObstacles(program, source, function, index, obstacles);
+        AddObstacles(*this, program_, function, index, obstacles);
     }
     return obstacles;
 }

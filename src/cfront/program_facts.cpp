@@ -26,15 +26,15 @@ void Forget(CFunction& function) {
 
 // The model's parameters are the definition's, in its order; one that no longer matches by name
 // (the file changed since the project was saved) learns nothing.
-void Note(CFunction& function, const CProgram& program, std::string_view source) {
-    const CFuncDef* definition = program.Find(function.fname);
+void Note(CFunction& function, const CProgram& program, const ProgramFacts& facts) {
+    const CFuncDef* definition = facts.Find(function.fname);
     if (definition == nullptr) {
         return;
     }
-    PlacementObstacles obstacles = ObstaclesOf(program, source, *definition);
+    PlacementObstacles obstacles = facts.ObstaclesOf(*definition);
     function.outside_obstacles = std::move(obstacles.outside);
     function.slave_obstacles = std::move(obstacles.slave);
-    function.file_variables = FileVariablesUsed(program, *definition);
+    function.file_variables = facts.FileVariablesUsed(*definition);
     size_t index = 0;
     for (CParameter* parameter = function.parameters;
          parameter != nullptr && index < definition->parameters.size();
@@ -51,19 +51,19 @@ void Note(CFunction& function, const CProgram& program, std::string_view source)
                 " is a pointer in the C file but a value in the project: open the C file to "
                 "make the project again");
         }
-        const std::optional<long> length = RegionLength(program, source, *definition, index);
+        const std::optional<long> length = facts.RegionLength(*definition, index);
         parameter->words = length ? static_cast<int>(std::min<long>(*length, INT_MAX)) : 0;
     }
 }
 
-void NoteIn(CProject& project, const CProgram* program, std::string_view source) {
+void NoteIn(CProject& project, const CProgram& program, const ProgramFacts* facts) {
     for (CFunction* function = project.functions; function != nullptr; function = function->next) {
         Forget(*function);
-        if (program != nullptr) {
-            Note(*function, *program, source);
+        if (facts != nullptr) {
+            Note(*function, program, *facts);
         }
         if (function->subproject != nullptr) {
-            NoteIn(*function->subproject, program, source);
+            NoteIn(*function->subproject, program, facts);
         }
     }
 }
@@ -74,7 +74,8 @@ void NoteProgramFacts(CProject& root) {
     CProgram program;
     std::string source;
     const bool read = ParseFileQuietly(program, root.c_file, source) == 0;
-    NoteIn(root, read ? &program : nullptr, source);
+    const ProgramFacts facts(program, source);
+    NoteIn(root, program, read ? &facts : nullptr);
 }
 
 }  // namespace kestrova

@@ -72,72 +72,48 @@ std::optional<long> ArgumentLength(const CProgram& program, const CFuncDef& call
     return shape.elements;
 }
 
-std::optional<long> LengthAtCall(const CProgram& program, std::string_view source,
-                                 const CFuncDef& caller, const CCallSite& call, size_t index) {
+}  // namespace
+
+std::optional<long> ProgramFacts::LengthAtCall(const CallOf& at, size_t index) const {
+    const CCallSite& call = *at.call;
     const size_t nameStart = static_cast<size_t>(call.position) - 1;
     const size_t nameEnd = nameStart + call.callee.size();
-    if (caller.Included() || call.position <= 0 || nameEnd > source.size() ||
-        source.compare(nameStart, call.callee.size(), call.callee) != 0) {
+    if (at.caller->Included() || call.position <= 0 || nameEnd > source_.size() ||
+        source_.compare(nameStart, call.callee.size(), call.callee) != 0) {
         return std::nullopt;
     }
-    const std::optional<CallArguments> arguments = ScanCallArguments(source, nameEnd);
+    const std::optional<CallArguments> arguments = ScanCallArguments(source_, nameEnd);
     if (!arguments || index >= arguments->arguments.size()) {
         return std::nullopt;
     }
     const CallArgument& argument = arguments->arguments[index];
-    return ArgumentLength(program, caller,
-                          source.substr(argument.begin, argument.end - argument.begin));
+    return ArgumentLength(program_, *at.caller,
+                          source_.substr(argument.begin, argument.end - argument.begin));
 }
 
-// A macro that names the function may call it with any array, where no recorded call shows.
-bool NamedInAMacro(const CProgram& program, std::string_view source, const std::string& name) {
-    for (const int position : program.macro_positions) {
-        const std::optional<MacroBody> body =
-            FindMacroBody(source, static_cast<size_t>(std::max(position, 1)) - 1);
-        if (!body) {
-            continue;
-        }
-        const std::string_view text = source.substr(0, body->end);
-        for (size_t word = NextWord(text, body->begin); word != std::string_view::npos;) {
-            size_t end = word;
-            while (end < text.size() && IsWordByte(text[end])) {
-                ++end;
-            }
-            if (text.substr(word, end - word) == name) {
-                return true;
-            }
-            word = NextWord(text, end);
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
-std::optional<long> RegionLength(const CProgram& program, std::string_view source,
-                                 const CFuncDef& function, size_t index) {
+std::optional<long> ProgramFacts::RegionLength(const CFuncDef& function, size_t index) const {
     if (index >= function.parameters.size()) {
         return std::nullopt;
     }
-    const ParameterShape shape = ShapeOf(function.parameters[index], program);
+    const ParameterShape shape = ShapeOf(function.parameters[index], program_);
     if (shape.kind != ParameterShape::Kind::kPointer || shape.elements) {
         return shape.elements;
     }
-    if (NamedInAMacro(program, source, function.name)) {
+    // A macro that names the function may call it with any array, where no recorded call shows.
+    if (macro_words_.count(function.name) != 0) {
+        return std::nullopt;
+    }
+    const auto calls = calls_to_.find(function.name);
+    if (calls == calls_to_.end()) {
         return std::nullopt;
     }
     std::optional<long> agreed;
-    for (const CFuncDef& caller : program.functions) {
-        for (const CCallSite& call : caller.calls) {
-            if (call.callee != function.name) {
-                continue;
-            }
-            const std::optional<long> length = LengthAtCall(program, source, caller, call, index);
-            if (!length || (agreed && *agreed != *length)) {
-                return std::nullopt;
-            }
-            agreed = length;
+    for (const CallOf& call : calls->second) {
+        const std::optional<long> length = LengthAtCall(call, index);
+        if (!length || (agreed && *agreed != *length)) {
+            return std::nullopt;
         }
+        agreed = length;
     }
     return agreed;
 }

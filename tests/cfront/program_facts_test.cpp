@@ -11,8 +11,11 @@ struct Facts {
     CProgram program;
     std::string source;
 
+    std::optional<ProgramFacts> facts;
+
     explicit Facts(std::string text) : source(std::move(text)) {
         EXPECT_EQ(ParseText(program, source), 0);
+        facts.emplace(program, source);
     }
     const CFuncDef& Function(const std::string& name) {
         const CFuncDef* found = program.Find(name);
@@ -20,7 +23,7 @@ struct Facts {
         return *found;
     }
     std::optional<long> Length(const std::string& name, size_t index) {
-        return RegionLength(program, source, Function(name), index);
+        return facts->RegionLength(Function(name), index);
     }
 };
 
@@ -40,13 +43,19 @@ TEST(FileVariables, AreFoundThroughCallsUnlessHiddenOrConstant) {
         "void pure(int a, int *b) { struct { int history; } s; s.history = a; *b = s.history; }\n"
         "#define BUMP (calls++)\n#define TWICE (BUMP + BUMP)\n"
         "void counted(int *b) { *b = TWICE; }\n"
-        "void declared(int *b) { extern int gain; *b = gain; }\n");
+        "void declared(int *b) { extern int gain; *b = gain; }\n"
+        "void ping(int *b);\n"
+        "void pong(int *b) { if (*b > 0) { --*b; ping(b); } calls++; }\n"
+        "void ping(int *b) { pong(b); shared_count++; }\n"
+        "void serve(int *b) { ping(b); shift(*b); }\n");
     const std::vector<std::vector<std::string>> expected = {
         {"gain", "history"}, {"calls", "cursor", "gain", "history"}, {"shared_count"}, {},
-        {"calls"}, {"gain"}};
-    const char* names[] = {"shift", "filter", "own", "pure", "counted", "declared"};
+        {"calls"}, {"gain"}, {"calls", "shared_count"}, {"calls", "shared_count"},
+        {"calls", "gain", "history", "shared_count"}};
+    const char* names[] = {"shift", "filter", "own", "pure", "counted", "declared",
+                           "pong", "ping", "serve"};
     for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(FileVariablesUsed(facts.program, facts.Function(names[i])), expected[i])
+        EXPECT_EQ(facts.facts->FileVariablesUsed(facts.Function(names[i])), expected[i])
             << names[i];
     }
 }
@@ -97,7 +106,7 @@ TEST(PlacementObstacles, NameWhatNoStubCarries) {
         "void fir(short x[16], short *y) { *y = x[15]; }\n"
         "void fine(short x, short *y) { *y = x; }\n");
     const auto outside = [&](const std::string& name) {
-        return ObstaclesOf(facts.program, facts.source, facts.Function(name)).outside;
+        return facts.facts->ObstaclesOf(facts.Function(name)).outside;
     };
     EXPECT_EQ(outside("mag"),
               std::vector<std::string>{"its parameter z is a structure or union passed whole, "
@@ -105,13 +114,13 @@ TEST(PlacementObstacles, NameWhatNoStubCarries) {
     for (const char* name : {"apply", "names", "rotate", "half"}) {
         EXPECT_EQ(outside(name).size(), 1u) << name;
     }
-    const PlacementObstacles fir = ObstaclesOf(facts.program, facts.source, facts.Function("fir"));
+    const PlacementObstacles fir = facts.facts->ObstaclesOf(facts.Function("fir"));
     EXPECT_TRUE(fir.outside.empty());
     EXPECT_EQ(fir.slave, std::vector<std::string>{"its parameter x points to 16 elements, and a "
                                                   "slave processor receives one word per "
                                                   "parameter"});
     const PlacementObstacles fine =
-        ObstaclesOf(facts.program, facts.source, facts.Function("fine"));
+        facts.facts->ObstaclesOf(facts.Function("fine"));
     EXPECT_TRUE(fine.outside.empty() && fine.slave.empty());
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "cfront/cfront.h"
+#include "cfront/program_facts.h"
 #include "core/prompts.h"
 
 namespace {
@@ -124,6 +125,28 @@ void BM_ParseWithHeader(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));
 }
 BENCHMARK(BM_ParseWithHeader)->Unit(benchmark::kMillisecond);
+
+// Every function's facts, as a project's opening asks them: a long call chain, calls passing
+// pointers, and macros whose bodies must be searched for the functions' names.
+void BM_ProgramFactsMegabyte(benchmark::State& state) {
+    const std::string& source = MegabyteSource();
+    kestrova::CProgram program;
+    if (kestrova::ParseSource(program, source) != 0) {
+        state.SkipWithError("the generated source did not parse");
+        return;
+    }
+    for (auto _ : state) {
+        const kestrova::ProgramFacts facts(program, source);
+        size_t answers = 0;
+        for (const kestrova::CFuncDef& function : program.functions) {
+            answers += facts.FileVariablesUsed(function).size();
+            answers += facts.ObstaclesOf(function).slave.size();
+        }
+        benchmark::DoNotOptimize(answers);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * program.functions.size()));
+}
+BENCHMARK(BM_ProgramFactsMegabyte)->Unit(benchmark::kMillisecond);
 
 // Quotes that never close, each of which a naive scan would follow to the end of the input.
 void BM_ParseUnclosedQuotes(benchmark::State& state) {
