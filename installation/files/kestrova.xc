@@ -90,14 +90,35 @@ static inline void kestrova_copy_in(unsigned at, size_t count, const void *from,
     }
 }
 
-static inline void kestrova_copy_out(unsigned at, size_t count, void *to, size_t size)
+/* A call's result: in the co-simulation, compared with the software's when calls are checked. */
+#ifdef KESTROVA_COSIM
+static kestrova_word kestrova_output(unsigned address, const char *parameter, size_t index);
+#define KESTROVA_OUTPUT(address, parameter, index) kestrova_output((address), (parameter), (index))
+#else
+#define KESTROVA_OUTPUT(address, parameter, index) ((void) (parameter), (void) (index), KESTROVA_READ(address))
+#endif
+
+static inline void kestrova_copy_out(unsigned at, size_t count, void *to, size_t size,
+                                     const char *parameter)
 {
     unsigned char *object = (unsigned char *) to;
     size_t i;
     for (i = 0; i < count; i++) {
-        kestrova_store(object + i * size, size, KESTROVA_READ(KESTROVA_SHARED_BASE + at + i));
+        kestrova_store(object + i * size, size,
+                       KESTROVA_OUTPUT(KESTROVA_SHARED_BASE + at + i, parameter, i));
     }
 }
+
+/* The co-simulation's profile and checks follow each call. */
+#ifdef KESTROVA_COSIM
+static void kestrova_call_begin(unsigned slot, const char *function, unsigned parameters);
+static void kestrova_call_end(void);
+#define KESTROVA_CALL_BEGIN(slot, function, parameters) kestrova_call_begin((slot), (function), (parameters))
+#define KESTROVA_CALL_END() kestrova_call_end()
+#else
+#define KESTROVA_CALL_BEGIN(slot, function, parameters) ((void) 0)
+#define KESTROVA_CALL_END() ((void) 0)
+#endif
 
 /* START is ignored while a call runs. */
 static inline void kestrova_begin(unsigned slot)
@@ -139,10 +160,10 @@ static void kestrova_finish_%{fname%}(void)
 %{forall parameter%}
 %{if shared & addr & asterix & !onnios & (dir != 1)%}
     kestrova_copy_out(KESTROVA_%{fname%}_%{pname%}_AT, KESTROVA_%{fname%}_%{pname%}_WORDS,
-                      kestrova_%{fname%}_%{pname%}_at, kestrova_%{fname%}_%{pname%}_size);
+                      kestrova_%{fname%}_%{pname%}_at, kestrova_%{fname%}_%{pname%}_size, "%{pname%}");
 %{elsif asterix & (dir != 1)%}
     kestrova_store(kestrova_%{fname%}_%{pname%}_at, kestrova_%{fname%}_%{pname%}_size,
-                   KESTROVA_READ(KESTROVA_ADDRESS(KESTROVA_%{fname%}_SLOT, KESTROVA_%{fname%}_%{pname%}_PARAM)));
+                   KESTROVA_OUTPUT(KESTROVA_ADDRESS(KESTROVA_%{fname%}_SLOT, KESTROVA_%{fname%}_%{pname%}_PARAM), "%{pname%}", 0));
 %{endif%}
 %{endforall%}
 }
@@ -150,10 +171,11 @@ static void kestrova_finish_%{fname%}(void)
 %{endif%}
 void kestrova_call_%{fname%}(%{if nbparameter = 0%}void%{endif%}%{create first%}%{assign first 1%}%{forall parameter%}%{if !first%}, %{endif%}%{assign first 0%}%{if asterix & (dir = 1)%}const void *%{elsif asterix%}void *%{else%}const void *%{endif%}v_%{pname%}, size_t n_%{pname%}%{endforall%}%{delete first%})
 {
+    KESTROVA_CALL_BEGIN(KESTROVA_%{fname%}_SLOT, "%{fname%}", %{nbparameter%});
     kestrova_begin(KESTROVA_%{fname%}_SLOT);
 %{forall parameter%}
 %{if asterix%}
-#ifdef KESTROVA_BUS_MODEL
+#if defined(KESTROVA_BUS_MODEL) || defined(KESTROVA_COSIM)
     kestrova_model_element(KESTROVA_%{fname%}_SLOT, KESTROVA_%{fname%}_%{pname%}_PARAM, n_%{pname%});
 #endif
 %{endif%}
@@ -177,6 +199,7 @@ void kestrova_call_%{fname%}(%{if nbparameter = 0%}void%{endif%}%{create first%}
 %{endforall%}
     kestrova_start(KESTROVA_%{fname%}_SLOT, %{if backs%}kestrova_finish_%{fname%}%{else%}0%{endif%});
     hwait();
+    KESTROVA_CALL_END();
 }
 %{endforall%}
 %{delete backs%}
@@ -201,7 +224,7 @@ void hwait(void)
     hinit();
 }
 
-#ifdef KESTROVA_BUS_MODEL
+#if defined(KESTROVA_BUS_MODEL) || defined(KESTROVA_COSIM)
 
 #include <stdlib.h>
 
@@ -396,6 +419,172 @@ void kestrova_model_region_out(unsigned char *storage, size_t count, size_t size
             kestrova_model_memory_write(at + (unsigned) i, kestrova_load(element, size));
         }
     }
+}
+
+#endif
+
+#ifdef KESTROVA_COSIM
+
+/* kestrova_cosim.c, the channel to the simulated system. */
+unsigned short kestrova_cosim_read(unsigned address);
+void kestrova_cosim_write(unsigned address, unsigned short value);
+void kestrova_cosim_call_begin(unsigned slot, const char *function, unsigned parameters);
+void kestrova_cosim_call_end(void);
+int kestrova_cosim_checking(void);
+unsigned long kestrova_cosim_call_number(void);
+const char *kestrova_cosim_function(void);
+void kestrova_cosim_fail(const char *message);
+extern int (*kestrova_cosim_model_server)(const char *request, char *answer, size_t size);
+
+/* While the model computes a call (to check it, or for a hardware function that still has its
+   skeleton), the calls that the function itself makes go to the model too. */
+static int kestrova_shadowing;
+
+kestrova_word kestrova_bus_read(unsigned address)
+{
+    return kestrova_shadowing ? kestrova_model_read(address) : kestrova_cosim_read(address);
+}
+
+/* When calls are checked, the model sees every write the system sees, and computes each call at
+   its START in software. */
+void kestrova_bus_write(unsigned address, kestrova_word value)
+{
+    if (kestrova_shadowing) {
+        kestrova_model_write(address, value);
+        return;
+    }
+    kestrova_cosim_write(address, value);
+    if (kestrova_cosim_checking()) {
+        kestrova_shadowing = 1;
+        kestrova_model_write(address, value);
+        kestrova_shadowing = 0;
+    }
+}
+
+static void kestrova_call_begin(unsigned slot, const char *function, unsigned parameters)
+{
+    if (!kestrova_shadowing) {
+        kestrova_cosim_call_begin(slot, function, parameters);
+    }
+}
+
+static void kestrova_call_end(void)
+{
+    if (!kestrova_shadowing) {
+        kestrova_cosim_call_end();
+    }
+}
+
+static kestrova_word kestrova_output(unsigned address, const char *parameter, size_t index)
+{
+    const kestrova_word value = KESTROVA_READ(address);
+    if (!kestrova_shadowing && kestrova_cosim_checking()) {
+        const kestrova_word expected = kestrova_model_read(address);
+        if (value != expected) {
+            char message[512];
+            snprintf(message, sizeof message,
+                     "%s call %lu: parameter %s, word %lu: the hardware gave %d, the software %d",
+                     kestrova_cosim_function(), kestrova_cosim_call_number(), parameter,
+                     (unsigned long) index, (int) (short) value, (int) (short) expected);
+            kestrova_cosim_fail(message);
+        }
+    }
+    return value;
+}
+
+/* A number of the model's request; 0 past its end, which the request's counts rule out. */
+static unsigned long kestrova_request_number(const char **at)
+{
+    char *end;
+    const unsigned long value = strtoul(*at, &end, 10);
+    *at = end;
+    return value;
+}
+
+static int kestrova_append(char *answer, size_t size, size_t *length, unsigned long value)
+{
+    const int written = snprintf(answer + *length, size - *length, " %lu", value);
+    if (written < 0 || (size_t) written >= size - *length) {
+        return 0;
+    }
+    *length += (size_t) written;
+    return 1;
+}
+
+static kestrova_word kestrova_saved_memory[KESTROVA_SHARED_WORDS];
+
+/* A hardware function that runs as a model asks for one call: "name n p1 .. pn r" and r regions
+   "parameter at count w1 .. wcount", the words its block read. The answer: "n o1 .. on" as its
+   PARAM registers would read, then each region's words after the call. The model's own state is
+   left as it was, so that the checks of the calls go on undisturbed. */
+static int kestrova_serve_model(const char *request, char *answer, size_t size)
+{
+    struct kestrova_model_slot saved;
+    unsigned long at[254], count[254];
+    unsigned long parameters, regions, i, j;
+    size_t length = 0;
+    char name[256];
+    unsigned slot;
+    int fits = 1, previous;
+    while (*request == ' ') {
+        request++;
+    }
+    for (i = 0; i + 1 < sizeof name && request[i] != ' ' && request[i] != '\0'; i++) {
+        name[i] = request[i];
+    }
+    name[i] = '\0';
+    request += i;
+    for (slot = 1; slot < kestrova_model_slots; slot++) {
+        if (strcmp(kestrova_model_functions[slot].name, name) == 0) {
+            break;
+        }
+    }
+    parameters = kestrova_request_number(&request);
+    if (slot >= kestrova_model_slots || parameters > 254) {
+        return 0;
+    }
+    saved = kestrova_model_bus[slot];
+    memcpy(kestrova_saved_memory, kestrova_model_memory, sizeof kestrova_saved_memory);
+    for (i = 1; i <= parameters; i++) {
+        kestrova_model_bus[slot].written[KESTROVA_PARAM(i)] =
+            (kestrova_word) kestrova_request_number(&request);
+    }
+    regions = kestrova_request_number(&request);
+    if (regions > 254) {
+        return 0;
+    }
+    for (i = 0; i < regions; i++) {
+        (void) kestrova_request_number(&request);
+        at[i] = kestrova_request_number(&request);
+        count[i] = kestrova_request_number(&request);
+        for (j = 0; j < count[i] && j < KESTROVA_SHARED_WORDS; j++) {
+            kestrova_model_memory_write((unsigned) (at[i] + j),
+                                        (kestrova_word) kestrova_request_number(&request));
+        }
+    }
+    previous = kestrova_shadowing;
+    kestrova_shadowing = 1;
+    kestrova_model_serve(slot);
+    kestrova_shadowing = previous;
+    length = (size_t) snprintf(answer, size, "%lu", parameters);
+    for (i = 1; i <= parameters && fits; i++) {
+        fits = kestrova_append(answer, size, &length,
+                               kestrova_model_bus[slot].readable[KESTROVA_PARAM(i)]);
+    }
+    for (i = 0; i < regions && fits; i++) {
+        for (j = 0; j < count[i] && fits; j++) {
+            fits = kestrova_append(answer, size, &length,
+                                   kestrova_model_memory_read((unsigned) (at[i] + j)));
+        }
+    }
+    kestrova_model_bus[slot] = saved;
+    memcpy(kestrova_model_memory, kestrova_saved_memory, sizeof kestrova_saved_memory);
+    return fits;
+}
+
+__attribute__((constructor)) static void kestrova_offer_models(void)
+{
+    kestrova_cosim_model_server = kestrova_serve_model;
 }
 
 #endif

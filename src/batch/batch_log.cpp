@@ -27,6 +27,10 @@ bool IsMessage(std::string_view text) {
 }  // namespace
 
 void BatchLogSink::Put(std::string_view text) {
+    if (standardError_) {
+        std::fwrite(text.data(), 1, text.size(), stderr);
+        return;
+    }
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
     if (IsMessage(text)) {

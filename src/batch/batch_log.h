@@ -9,6 +9,11 @@ namespace kestrova::batch {
 class BatchLogSink : public LogSink {
   public:
     void Put(std::string_view text) override;
+    // All of it on standard error, for a command whose standard output is a program's.
+    void UseStandardError() { standardError_ = true; }
+
+  private:
+    bool standardError_ = false;
 };
 
 }  // namespace kestrova::batch

@@ -23,6 +23,7 @@ const Command kCommands[] = {
     {"--rewrite", RunRewrite, &kRewriteUsage},
     {"--expand", RunExpand, &kExpandUsage},
     {"--print-tree", RunPrintTree, &kPrintTreeUsage},
+    {"--cosim", RunCosim, &kCosimUsage},
     {"--vhdl", RunToolCommand, &kToolUsage},
     {"--c", RunToolCommand, nullptr},
     {"--compile", RunToolCommand, nullptr},

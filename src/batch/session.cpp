@@ -7,19 +7,22 @@
 
 namespace kestrova::batch {
 
-int StartSession() {
+int StartSession(LogStream stream) {
     static BatchLogSink logSink;
+    if (stream == LogStream::kStandardError) {
+        logSink.UseStandardError();
+    }
     Log.SetSink(&logSink);
     Log.Open();
     return CheckInstallation() ? kExitOk : kExitNoInstallation;
 }
 
-int OpenCommandFile(Arguments& arguments, CKestrova2Doc& document) {
+int OpenCommandFile(Arguments& arguments, CKestrova2Doc& document, LogStream stream) {
     const std::optional<std::string> file = arguments.TakeFile();
     if (!file) {
         return UsageError(arguments.Error());
     }
-    if (const int code = StartSession(); code != kExitOk) {
+    if (const int code = StartSession(stream); code != kExitOk) {
         return code;
     }
     return document.OpenFile(*file) ? kExitOk : kExitOpenFailed;

@@ -30,7 +30,7 @@ namespace {
 std::string ModelInclude(const std::string& rewritten) {
     const std::string end = rewritten.find("\r\n") != std::string::npos ? "\r\n" : "\n";
     const bool ended = rewritten.empty() || rewritten.back() == '\n';
-    return (ended ? "" : end) + end + "#ifdef KESTROVA_BUS_MODEL" + end +
+    return (ended ? "" : end) + end + "#if defined(KESTROVA_BUS_MODEL) || defined(KESTROVA_COSIM)" + end +
            "#include \"kestrova_model.h\"" + end + "#endif" + end;
 }
 

@@ -14,14 +14,27 @@
 #define KESTROVA_PENDING 0x1u
 #define KESTROVA_END_CALL 0x1u
 
-#define KESTROVA_MAILBOX(offset) (((volatile unsigned short *) KESTROVA_SYSTEM_BASE)[offset])
-
 /* Written as macros that read like calls: the program that uses them is ANSI C parsed again by
    Kestrova, which sees no type or function of this header. */
+#ifdef KESTROVA_COSIM
+
+/* In the co-simulation each access goes to the simulated bus of this processor. */
+unsigned short kestrova_cosim_read(unsigned address);
+void kestrova_cosim_write(unsigned address, unsigned short value);
+#define kestrova_pending() ((kestrova_cosim_read(KESTROVA_MAILBOX_STATUS) & KESTROVA_PENDING) != 0)
+#define kestrova_in(k) (kestrova_cosim_read(KESTROVA_MAILBOX_IN(k)))
+#define kestrova_out(j, value) kestrova_cosim_write(KESTROVA_MAILBOX_OUT(j), (unsigned short) (value))
+#define kestrova_done() kestrova_cosim_write(KESTROVA_MAILBOX_DONE, KESTROVA_END_CALL)
+
+#else
+
+#define KESTROVA_MAILBOX(offset) (((volatile unsigned short *) KESTROVA_SYSTEM_BASE)[offset])
 #define kestrova_pending() ((KESTROVA_MAILBOX(KESTROVA_MAILBOX_STATUS) & KESTROVA_PENDING) != 0)
 #define kestrova_in(k) (KESTROVA_MAILBOX(KESTROVA_MAILBOX_IN(k)))
 #define kestrova_out(j, value) (KESTROVA_MAILBOX(KESTROVA_MAILBOX_OUT(j)) = (unsigned short) (value))
 #define kestrova_done() (KESTROVA_MAILBOX(KESTROVA_MAILBOX_DONE) = KESTROVA_END_CALL)
+
+#endif
 
 /* A 16-bit input as the argument of a parameter that is not a pointer: sign-extended. */
 #define kestrova_value(k) ((short) kestrova_in(k))

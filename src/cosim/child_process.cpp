@@ -1,0 +1,103 @@
+#include "cosim/child_process.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "core/format.h"
+
+extern char** environ;
+
+namespace kestrova {
+
+namespace {
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& text : strings) {
+        pointers.push_back(text.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+class FileActions {
+  public:
+    FileActions() { posix_spawn_file_actions_init(&actions_); }
+    ~FileActions() { posix_spawn_file_actions_destroy(&actions_); }
+    FileActions(const FileActions&) = delete;
+    FileActions& operator=(const FileActions&) = delete;
+
+    bool Prepare(const ChildSpec& spec) {
+        if (!spec.directory.empty() &&
+            posix_spawn_file_actions_addchdir_np(&actions_, spec.directory.c_str()) != 0) {
+            return false;
+        }
+        if (!spec.input.empty() &&
+            posix_spawn_file_actions_addopen(&actions_, 0, spec.input.c_str(), O_RDONLY, 0) != 0) {
+            return false;
+        }
+        if (!spec.output.empty()) {
+            return posix_spawn_file_actions_addopen(&actions_, 1, spec.output.c_str(),
+                                                    O_WRONLY | O_CREAT | O_TRUNC, 0644) == 0 &&
+                   posix_spawn_file_actions_adddup2(&actions_, 1, 2) == 0;
+        }
+        return true;
+    }
+    const posix_spawn_file_actions_t* Get() const { return &actions_; }
+
+  private:
+    posix_spawn_file_actions_t actions_;
+};
+
+}  // namespace
+
+pid_t StartChild(const ChildSpec& spec, std::string& error) {
+    std::vector<std::string> arguments = spec.arguments;
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        environment.emplace_back(*entry);
+    }
+    environment.insert(environment.end(), spec.environment.begin(), spec.environment.end());
+    FileActions actions;
+    if (arguments.empty() || !actions.Prepare(spec)) {
+        error = "cannot prepare the start of " + (arguments.empty() ? "a program" : arguments[0]);
+        return -1;
+    }
+    std::vector<char*> argv = Pointers(arguments);
+    std::vector<char*> envp = Pointers(environment);
+    pid_t child = -1;
+    const int failure = posix_spawnp(&child, argv[0], actions.Get(), nullptr, argv.data(), envp.data());
+    if (failure != 0) {
+        error = "cannot start " + arguments[0] + ": " + std::strerror(failure);
+        return -1;
+    }
+    return child;
+}
+
+int RunChild(const ChildSpec& spec, std::string& error) {
+    const pid_t child = StartChild(spec, error);
+    if (child < 0) {
+        return -1;
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            error = "lost the process of " + spec.arguments[0];
+            return -1;
+        }
+    }
+    return status;
+}
+
+std::string DescribeStatus(int status) {
+    if (WIFSIGNALED(status)) {
+        return Format("signal %d (%s)", WTERMSIG(status), strsignal(WTERMSIG(status)));
+    }
+    return Format("exit code %d", WEXITSTATUS(status));
+}
+
+}  // namespace kestrova

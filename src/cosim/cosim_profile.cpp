@@ -1,0 +1,89 @@
+// The profile that each program of the co-simulation writes when it ends, read back and shown.
+#include <algorithm>
+#include <dirent.h>
+#include <sstream>
+
+#include "core/format.h"
+#include "core/read_file.h"
+#include "cosim/cosim.h"
+
+namespace kestrova {
+
+bool ParseProfileLines(const std::string& text, CosimProfile& profile) {
+    std::istringstream lines(text);
+    std::string line;
+    std::string processor;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string kind;
+        fields >> kind;
+        if (kind == "processor") {
+            ProcessorProfile entry;
+            if (!(fields >> entry.name >> entry.cycles >> entry.waiting)) {
+                return false;
+            }
+            processor = entry.name;
+            profile.processors.push_back(entry);
+        } else if (kind == "function") {
+            FunctionProfile entry;
+            if (!(fields >> entry.name >> entry.calls >> entry.min >> entry.median >> entry.max >>
+                  entry.total >> entry.waiting)) {
+                return false;
+            }
+            entry.processor = processor;
+            profile.functions.push_back(entry);
+        } else if (!kind.empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<CosimProfile> ReadCosimProfile(const std::string& folder) {
+    DIR* directory = opendir(folder.c_str());
+    if (directory == nullptr) {
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(directory)) {
+        const std::string name = entry->d_name;
+        if (name.size() > 8 && name.compare(name.size() - 8, 8, ".profile") == 0) {
+            names.push_back(name);
+        }
+    }
+    closedir(directory);
+    std::sort(names.begin(), names.end());
+    CosimProfile profile;
+    for (const std::string& name : names) {
+        std::string text;
+        if (!ReadWholeFile(folder + name, text) || !ParseProfileLines(text, profile)) {
+            return std::nullopt;
+        }
+    }
+    if (profile.processors.empty()) {
+        return std::nullopt;
+    }
+    return profile;
+}
+
+std::string ProfileSummary(const FunctionProfile& function) {
+    return Format("calls %lu, cycles %u / %u / %u, total %llu", function.calls, function.min,
+                  function.median, function.max, function.total);
+}
+
+std::string FormatCosimProfile(const CosimProfile& profile) {
+    std::string text = "Co-simulation profile (clock cycles; CYCLES min / median / max per call)\n";
+    text += Format("  %-24s %-12s %10s %8s %8s %8s %12s\n", "function", "processor", "calls", "min",
+                   "median", "max", "total");
+    for (const FunctionProfile& f : profile.functions) {
+        text += Format("  %-24s %-12s %10lu %8u %8u %8u %12llu\n", f.name.c_str(),
+                       f.processor.c_str(), f.calls, f.min, f.median, f.max, f.total);
+    }
+    for (const ProcessorProfile& p : profile.processors) {
+        text += Format("  processor %s: %llu cycles, %llu of them waiting for its calls\n",
+                       p.name.c_str(), p.cycles, p.waiting);
+    }
+    return text;
+}
+
+}  // namespace kestrova
