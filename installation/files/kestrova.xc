@@ -434,6 +434,9 @@ int kestrova_cosim_checking(void);
 unsigned long kestrova_cosim_call_number(void);
 const char *kestrova_cosim_function(void);
 void kestrova_cosim_fail(const char *message);
+void kestrova_cosim_quietly(void (*write)(unsigned, kestrova_word), unsigned address,
+                            kestrova_word value);
+int kestrova_cosim_is_model(const char *function);
 extern int (*kestrova_cosim_model_server)(const char *request, char *answer, size_t size);
 
 /* While the model computes a call (to check it, or for a hardware function that still has its
@@ -443,6 +446,30 @@ static int kestrova_shadowing;
 kestrova_word kestrova_bus_read(unsigned address)
 {
     return kestrova_shadowing ? kestrova_model_read(address) : kestrova_cosim_read(address);
+}
+
+/* A call being checked: its slot, and the shared memory as the call found it. */
+static unsigned kestrova_checked_slot;
+static kestrova_word kestrova_checked_memory[KESTROVA_SHARED_WORDS];
+
+/* The model computes the call at its START. For a hardware function that runs as a model this is
+   the call's one run in software, whose results the model's request then takes; for real
+   hardware or a slave it is a run beside the call, which prints nothing. */
+static void kestrova_check_write(unsigned address, kestrova_word value)
+{
+    const unsigned slot = (address >> 8) & 0x7Fu;
+    if ((address & KESTROVA_SHARED_BASE) != 0 || (address & 0xFFu) != KESTROVA_CONTROL ||
+        (value & KESTROVA_START) == 0 || slot == 0 || slot >= kestrova_model_slots) {
+        kestrova_model_write(address, value);
+        return;
+    }
+    kestrova_checked_slot = slot;
+    memcpy(kestrova_checked_memory, kestrova_model_memory, sizeof kestrova_checked_memory);
+    if (kestrova_cosim_is_model(kestrova_model_functions[slot].name)) {
+        kestrova_model_write(address, value);
+    } else {
+        kestrova_cosim_quietly(kestrova_model_write, address, value);
+    }
 }
 
 /* When calls are checked, the model sees every write the system sees, and computes each call at
@@ -456,7 +483,7 @@ void kestrova_bus_write(unsigned address, kestrova_word value)
     kestrova_cosim_write(address, value);
     if (kestrova_cosim_checking()) {
         kestrova_shadowing = 1;
-        kestrova_model_write(address, value);
+        kestrova_check_write(address, value);
         kestrova_shadowing = 0;
     }
 }
@@ -525,7 +552,7 @@ static int kestrova_serve_model(const char *request, char *answer, size_t size)
     size_t length = 0;
     char name[256];
     unsigned slot;
-    int fits = 1, previous;
+    int fits = 1, previous, same = 1;
     while (*request == ' ') {
         request++;
     }
@@ -546,8 +573,9 @@ static int kestrova_serve_model(const char *request, char *answer, size_t size)
     saved = kestrova_model_bus[slot];
     memcpy(kestrova_saved_memory, kestrova_model_memory, sizeof kestrova_saved_memory);
     for (i = 1; i <= parameters; i++) {
-        kestrova_model_bus[slot].written[KESTROVA_PARAM(i)] =
-            (kestrova_word) kestrova_request_number(&request);
+        const kestrova_word word = (kestrova_word) kestrova_request_number(&request);
+        same = same && word == saved.written[KESTROVA_PARAM(i)];
+        kestrova_model_bus[slot].written[KESTROVA_PARAM(i)] = word;
     }
     regions = kestrova_request_number(&request);
     if (regions > 254) {
@@ -558,14 +586,22 @@ static int kestrova_serve_model(const char *request, char *answer, size_t size)
         at[i] = kestrova_request_number(&request);
         count[i] = kestrova_request_number(&request);
         for (j = 0; j < count[i] && j < KESTROVA_SHARED_WORDS; j++) {
-            kestrova_model_memory_write((unsigned) (at[i] + j),
-                                        (kestrova_word) kestrova_request_number(&request));
+            const unsigned word = (unsigned) ((at[i] + j) % KESTROVA_SHARED_WORDS);
+            const kestrova_word value = (kestrova_word) kestrova_request_number(&request);
+            same = same && value == kestrova_checked_memory[word];
+            kestrova_model_memory_write(word, value);
         }
     }
-    previous = kestrova_shadowing;
-    kestrova_shadowing = 1;
-    kestrova_model_serve(slot);
-    kestrova_shadowing = previous;
+    /* The call checked at its START, with the inputs the block read: it has run already. */
+    if (kestrova_cosim_checking() && slot == kestrova_checked_slot && same) {
+        kestrova_model_bus[slot] = saved;
+        memcpy(kestrova_model_memory, kestrova_saved_memory, sizeof kestrova_saved_memory);
+    } else {
+        previous = kestrova_shadowing;
+        kestrova_shadowing = 1;
+        kestrova_model_serve(slot);
+        kestrova_shadowing = previous;
+    }
     length = (size_t) snprintf(answer, size, "%lu", parameters);
     for (i = 1; i <= parameters && fits; i++) {
         fits = kestrova_append(answer, size, &length,

@@ -243,6 +243,10 @@ bool Cosimulation::Simulate() {
     if (simulator < 0) {
         return Fail(error);
     }
+    std::string models;
+    for (const std::string& model : vhdl_.models) {
+        models += (models.empty() ? "" : " ") + model;
+    }
     std::map<pid_t, std::string> programs;
     for (const CosimProcessor& processor : processors_) {
         const std::string channel = folder_ + processor.name;
@@ -253,7 +257,8 @@ bool Cosimulation::Simulate() {
                         "KESTROVA_COSIM_TO_PROGRAM=" + channel + ".to_program",
                         "KESTROVA_COSIM_PROFILE=" + channel + ".profile",
                         Format("KESTROVA_COSIM_CYCLES=%ld", options_.cycles),
-                        std::string("KESTROVA_COSIM_CHECK=") + (options_.check ? "1" : "0")},
+                        std::string("KESTROVA_COSIM_CHECK=") + (options_.check ? "1" : "0"),
+                        "KESTROVA_COSIM_MODELS=" + models},
                        processor.name == "root" ? "" : "/dev/null",
                        ""};
         const pid_t child = StartChild(spec, error);

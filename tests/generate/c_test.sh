@@ -71,6 +71,14 @@ compare_run() {  # compare_run NAME
     [ "$code" -eq "$expected" ] || fail "$1: $mode run exit code $code, expected $expected"
     expect_same "$1: $mode run" "$dir/$mode.out" "$(cat "$dir/original.out")"
   done
+  # Against the RTL: every hardware function a model, every call checked against the software.
+  timeout 300 "$batch" --cosim --check "$dir/$1.kpr" >"$dir/cosim.out" 2>"$dir/cosim.err"
+  code=$?
+  if [ "$code" -ne 0 ]; then
+    fail "$1: co-simulation exit code $code"
+    sed -n '/Starting the co-simulation/,$p' "$dir/cosim.err"
+  fi
+  expect_same "$1: co-simulation" "$dir/cosim.out" "$(cat "$dir/original.out")"
 }
 
 # The warnings of the generation are kept in NAME/warnings for checks; any other message fails.

@@ -30,6 +30,9 @@ int kestrova_cosim_checking(void);
 unsigned long kestrova_cosim_call_number(void);
 const char *kestrova_cosim_function(void);
 void kestrova_cosim_fail(const char *message);
+void kestrova_cosim_quietly(void (*write)(unsigned, unsigned short), unsigned address,
+                            unsigned short value);
+int kestrova_cosim_is_model(const char *function);
 
 /* Set by the stubs' side (kestrova.c) of a program that has functions placed outside: serves a
    model's request, given after its "M", and writes the answer's words. */
@@ -150,9 +153,12 @@ static void kestrova_cosim_serve_model(const char *request)
     kestrova_cosim_send(answer, length + 1);
 }
 
-/* One access: the request, then the answer, serving the models that ask meanwhile. */
+/* One access: the request, then the answer, serving the models that ask meanwhile. What the
+   program printed so far goes out first, so that the programs' output keeps the order of their
+   accesses. */
 static unsigned short kestrova_cosim_access(const char *request, size_t length)
 {
+    fflush(stdout);
     kestrova_cosim_send(request, length);
     for (;;) {
         const char *line = kestrova_cosim_receive();
@@ -259,6 +265,47 @@ void kestrova_cosim_call_end(void)
     profile->total += cycles;
     profile->waiting += waited;
     kestrova_cosim.waiting += waited;
+}
+
+/* A write that makes the model compute a call to check it: what the function prints there is
+   not the program's output, which the call on the system gives. */
+void kestrova_cosim_quietly(void (*write)(unsigned, unsigned short), unsigned address,
+                            unsigned short value)
+{
+    int saved;
+    int nowhere;
+    if ((address & 0x8000u) != 0 || (address & 0xFFu) != 0) {
+        write(address, value);
+        return;
+    }
+    fflush(stdout);
+    saved = dup(1);
+    nowhere = open("/dev/null", O_WRONLY);
+    if (saved < 0 || nowhere < 0) {
+        kestrova_cosim_fail("cannot set the output aside while a call is checked");
+    }
+    dup2(nowhere, 1);
+    close(nowhere);
+    write(address, value);
+    fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+}
+
+/* KESTROVA_COSIM_MODELS names the hardware functions that run as models, separated by blanks. */
+int kestrova_cosim_is_model(const char *function)
+{
+    const char *models = getenv("KESTROVA_COSIM_MODELS");
+    const size_t length = strlen(function);
+    while (models != NULL && *models != '\0') {
+        const char *end = strchr(models, ' ');
+        const size_t size = end != NULL ? (size_t) (end - models) : strlen(models);
+        if (size == length && strncmp(models, function, length) == 0) {
+            return 1;
+        }
+        models = end != NULL ? end + 1 : models + size;
+    }
+    return 0;
 }
 
 int kestrova_cosim_checking(void)
