@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -28,6 +29,13 @@ namespace {
 
 const char* const kGhdlStandard = "--std=08";
 
+// "file.vhd:81:21: missing ..." as GHDL and gcc put it.
+bool NamesAPlace(const std::string& line) {
+    const size_t colon = line.find(':');
+    return colon != std::string::npos && colon + 1 < line.size() &&
+           std::isdigit(static_cast<unsigned char>(line[colon + 1])) != 0;
+}
+
 // What a failed tool printed: the lines that say what is wrong, else its last lines.
 std::string Complaints(const std::string& logPath) {
     std::string text;
@@ -41,8 +49,8 @@ std::string Complaints(const std::string& logPath) {
             end = text.size();
         }
         const std::string line = text.substr(start, end - start);
-        if (line.find("error") != std::string::npos || line.find("failure") != std::string::npos ||
-            line.find("warning") != std::string::npos) {
+        if (NamesAPlace(line) || line.find("error") != std::string::npos ||
+            line.find("failure") != std::string::npos) {
             chosen += line + "\n";
             ++kept;
         }

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The co-simulation as a user meets it: hardware written by hand, a block written wrong, a block
+# that never ends, VHDL that does not analyse, a program that crashes, and a waveform.
+set -uo pipefail
+batch=$(realpath "$1")
+source_dir=$(realpath "$2")
+source "$source_dir/tests/support/command_line_checks.sh"
+export KESTROVA_DIR="$source_dir/installation"
+cd "$work" || exit 1
+
+cosim_section() {  # what the co-simulation reported, without the generation's log
+  sed -n '/Starting the co-simulation/,$p' "$work/err"
+}
+
+cp -r "$source_dir/examples/dsp" "$work/dsp"
+gcc -w -o "$work/dsp/original" "$work/dsp/dsp.c" && "$work/dsp/original" >"$work/dsp/original.out"
+check "dsp: generate" 0 "$batch" --vhdl "$work/dsp/dsp.kpr"
+hardware=$work/dsp/vhdl_dir/functions_dir
+cp "$hardware/mix.vhd" "$work/mix_skeleton.vhd"
+cp "$hardware/accumulate.vhd" "$work/accumulate_skeleton.vhd"
+cp "$hardware/scale.vhd" "$work/scale_skeleton.vhd"
+
+# The dsp's hardware written by hand: no model is left, and every call matches the software.
+cp "$source_dir"/tests/cosim/dsp_hardware/*.vhd "$hardware/"
+check "dsp by hand" 0 "$batch" --cosim --check --wave "$work/dsp.ghw" "$work/dsp/dsp.kpr"
+expect_same "dsp by hand: output" "$work/out" "$(cat "$work/dsp/original.out")"
+grep -q "runs as a model" "$work/err" && fail "dsp by hand: a function ran as a model"
+expect_in "dsp by hand: profile" "$work/err" "processor checksum:"
+[ "$(head -c 8 "$work/dsp.ghw" 2>/dev/null)" = "GHDLwave" ] || fail "dsp: no GHW waveform"
+cosim_section | grep -v "clock cycles in" >"$work/first.profile"
+
+# The same project gives the same cycles on every run.
+check "dsp again" 0 "$batch" --cosim "$work/dsp/dsp.kpr"
+cosim_section | grep -v "clock cycles in" >"$work/second.profile"
+cmp -s "$work/first.profile" "$work/second.profile" || {
+  fail "dsp: two runs differ"
+  diff "$work/first.profile" "$work/second.profile"
+}
+
+# A block written wrong: the skeleton of mix, edited to give its first input as the sum. The
+# first call mixes scale(3) = 4 with -1.
+sed 's/  p_sum_o <= (others => .0.);/  p_sum_o <= p_a_i;/' "$work/mix_skeleton.vhd" >"$hardware/mix.vhd"
+grep -q "p_sum_o <= p_a_i;" "$hardware/mix.vhd" || fail "the mix skeleton changed"
+check "wrong mix, checked" 4 "$batch" --cosim --check "$work/dsp/dsp.kpr"
+expect_in "wrong mix: message" "$work/err" \
+  "mix call 1: parameter sum, word 0: the hardware gave 4, the software 3"
+check "wrong mix, unchecked" 0 "$batch" --cosim "$work/dsp/dsp.kpr"
+cmp -s "$work/out" "$work/dsp/original.out" && fail "wrong mix: the output did not change"
+cp "$source_dir/tests/cosim/dsp_hardware/mix.vhd" "$hardware/mix.vhd"
+
+# A block that never ends.
+sed 's/done <= start_i;/done <= '"'"'0'"'"';/' "$work/accumulate_skeleton.vhd" >"$hardware/accumulate.vhd"
+check "hanging block" 4 "$batch" --cosim --cycles 300 "$work/dsp/dsp.kpr"
+expect_in "hanging block: message" "$work/err" \
+  "accumulate (call 1) did not end within 300 cycles; its registers read STATUS 0x0002"
+cp "$source_dir/tests/cosim/dsp_hardware/accumulate.vhd" "$hardware/accumulate.vhd"
+
+# VHDL that does not analyse: the message names the file and the line.
+sed 's/^end architecture rtl;/end architecture rtl/' "$source_dir/tests/cosim/dsp_hardware/scale.vhd" \
+  >"$hardware/scale.vhd"
+check "broken VHDL" 4 "$batch" --cosim "$work/dsp/dsp.kpr"
+expect_in "broken VHDL: message" "$work/err" "scale.vhd:"
+cp "$source_dir/tests/cosim/dsp_hardware/scale.vhd" "$hardware/scale.vhd"
+
+# A main program that crashes after a call of a hardware block.
+mkdir -p "$work/crash"
+cat >"$work/crash/crash.c" <<'C'
+#include <signal.h>
+#include <stdio.h>
+
+void twice(int a, int *b)
+{
+    *b = 2 * a;
+}
+
+int main(void)
+{
+    int b = 0;
+    twice(21, &b);
+    printf("%d\n", b);
+    fflush(stdout);
+    raise(SIGSEGV);
+    return 0;
+}
+C
+check "crash: project" 0 "$batch" --save "$work/crash/crash.kpr" "$work/crash/crash.c"
+sed -i 's/(hardware 0)/(hardware 1)/' "$work/crash/crash.kpr"
+check "crash" 4 "$batch" --cosim "$work/crash/crash.kpr"
+expect_same "crash: output before the crash" "$work/out" "42"
+expect_in "crash: message" "$work/err" "the program of processor root crashed (signal 11"
+
+finish co-simulation
