@@ -59,7 +59,10 @@ std::optional<CosimProfile> ReadCosimProfile(const std::string& folder);
 bool ParseProfileLines(const std::string& text, CosimProfile& profile);
 // A table for people, one row per function, then one line per processor.
 std::string FormatCosimProfile(const CosimProfile& profile);
-// "calls 6, cycles 2 / 2 / 3, total 14": what a function's box shows.
+// "6 calls, 2-3 cycles": what a function's box shows.
 std::string ProfileSummary(const FunctionProfile& function);
+// Puts the profile of the last run (none: nothing) on the functions of the project, at every
+// depth, for the diagram.
+void NoteCosimProfile(CProject& root);
 
 }  // namespace kestrova

@@ -6,6 +6,9 @@
 #include "core/format.h"
 #include "core/read_file.h"
 #include "cosim/cosim.h"
+#include "model/function.h"
+#include "model/project.h"
+#include "model/system_projects.h"
 
 namespace kestrova {
 
@@ -67,8 +70,27 @@ std::optional<CosimProfile> ReadCosimProfile(const std::string& folder) {
 }
 
 std::string ProfileSummary(const FunctionProfile& function) {
-    return Format("calls %lu, cycles %u / %u / %u, total %llu", function.calls, function.min,
-                  function.median, function.max, function.total);
+    if (function.min == function.max) {
+        return Format("%lu calls, %u cycles", function.calls, function.min);
+    }
+    return Format("%lu calls, %u-%u cycles", function.calls, function.min, function.max);
+}
+
+void NoteCosimProfile(CProject& root) {
+    const std::optional<CosimProfile> profile = ReadCosimProfile(CosimFolder(root));
+    for (CProject* project : SystemProjects(root)) {
+        for (CFunction* f = project->functions; f != nullptr; f = f->next) {
+            f->profile.clear();
+            if (!profile) {
+                continue;
+            }
+            for (const FunctionProfile& measured : profile->functions) {
+                if (measured.name == f->fname) {
+                    f->profile = ProfileSummary(measured);
+                }
+            }
+        }
+    }
 }
 
 std::string FormatCosimProfile(const CosimProfile& profile) {

@@ -34,6 +34,7 @@ inline constexpr int kComSettings = 32780;
 inline constexpr int kReload = 32783;
 inline constexpr int kRun = 32790;
 inline constexpr int kConnect = 32791;  // free to choose; distinct from every number above
+inline constexpr int kCosimulate = 32792;
 
 inline constexpr int kRecentFileCount = 4;
 inline constexpr int kSeparator = 0;  // in the menu and toolbar tables

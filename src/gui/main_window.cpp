@@ -1,6 +1,7 @@
 #include "gui/main_window.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
@@ -17,10 +18,13 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
+#include <cstdlib>
 #include <thread>
 
 #include "core/message_log.h"
 #include "core/paths.h"
+#include "core/prompts.h"
+#include "cosim/cosim.h"
 #include "document/document.h"
 #include "flow/flow.h"
 #include "generate/generate.h"
@@ -49,7 +53,8 @@ const MenuRow kMenus[] = {
     {"&File", {command::kOpen, command::kSave, command::kSaveAs, command::kReload,
                command::kSeparator, command::kRecentFile, command::kSeparator, command::kExit}},
     {"&Tools", {command::kGenerateVhdl, command::kGenerateC, command::kCompileC,
-                command::kSynthesize, command::kPlaceAndRoute, command::kRun}},
+                command::kSynthesize, command::kPlaceAndRoute, command::kRun,
+                command::kSeparator, command::kCosimulate}},
     {"&COM", {command::kConnect, command::kDisconnect, command::kComSettings}},
     {"&View", {command::kViewToolbar, command::kViewStatusBar}},
     {"&Help", {command::kAbout}},
@@ -121,6 +126,9 @@ const MainWindow::CommandRow MainWindow::kCommands[] = {
      ToolbarIcon::kPlaceAndRoute, &MainWindow::OnPlaceAndRoute},
     {command::kRun, "&Run", "", "Execute Program on Board\nExecute the C Program on Board",
      ToolbarIcon::kExecute, &MainWindow::OnExecute},
+    {command::kCosimulate, "Co-si&mulate", "",
+     "Run the programs against a simulation of the generated system\nCo-simulate",
+     ToolbarIcon::kNone, &MainWindow::OnCosimulate},
     {command::kExecute, "Execute", "", "Execute on Board\nExecute", ToolbarIcon::kExecute,
      &MainWindow::OnExecute},
     {command::kConnect, "&Connect", "", "Connect COM\nConnect COM", ToolbarIcon::kNone,
@@ -479,6 +487,43 @@ void MainWindow::OnExecute() {
         RunBesideTheWindow(tr("Sending the slave programs to the board..."),
                            [this, &root] { ExecuteOnBoard(root, link_); });
         return 1;
+    });
+}
+
+namespace {
+
+// The batch program beside this one, as the build and an installation place it.
+std::string BatchProgram() {
+    if (const char* setting = std::getenv("KESTROVA_BATCH"); setting != nullptr && *setting != 0) {
+        return setting;
+    }
+    const QString here = QCoreApplication::applicationDirPath();
+    for (const QString& candidate :
+         {here + "/kestrova-batch", here + "/../batch/kestrova-batch"}) {
+        if (QFileInfo(candidate).isExecutable()) {
+            return QFileInfo(candidate).canonicalFilePath().toStdString();
+        }
+    }
+    return "kestrova-batch";
+}
+
+}  // namespace
+
+// The co-simulation runs on the saved project, in a console like the other tools; its profile
+// then shows on the boxes.
+void MainWindow::OnCosimulate() {
+    if (document_.IsModified() || document_.PathName().empty()) {
+        ShowMessage("Save the project first: the co-simulation runs on the saved project file.");
+        return;
+    }
+    RunTool([this](CProject& root) {
+        const int ran = RunCommand(ToolCommand{{BatchProgram(), "--cosim", "--check",
+                                                document_.PathName()},
+                                               "", root.dir, "Co-simulation"},
+                                   1);
+        NoteCosimProfile(root);
+        view_->Refresh();
+        return ran;
     });
 }
 

@@ -89,6 +89,7 @@ class MainWindow : public QMainWindow {
     void OnSynthesize();
     void OnPlaceAndRoute();
     void OnExecute();
+    void OnCosimulate();
     void OnConnect();
     void OnDisconnect();
     void OnComSettings();

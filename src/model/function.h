@@ -62,6 +62,8 @@ class CFunction : public CObj {
     std::vector<std::string> file_variables;
     // The log's warning about file_variables; empty when there are none.
     std::string FileVariablesWarning() const;
+    // What the last co-simulation measured of its calls, as its box shows it; never saved.
+    std::string profile;
 
   private:
     void DropOntoSoftware(CFunction* dragged);

@@ -26,7 +26,8 @@ Color OutsideFill(const CFunction& f) {
 void DrawOutside(CFunction& f, DrawingSurface& surface) {
     const Rect& r = f.rect;
     ShadowedBox(surface, r, OutsideFill(f));
-    WriteInset(surface, r.left, r.top, f.onnios == 1 ? kSlaveLabel : kHardwareLabel);
+    const std::string label = f.onnios == 1 ? kSlaveLabel : kHardwareLabel;
+    WriteInset(surface, r.left, r.top, f.profile.empty() ? label : label + "  " + f.profile);
     // Both labels are one line; measuring one keeps the rule where the layout left room for it.
     const int labelHeight = surface.MeasureText(kHardwareLabel).height;
     const int ruleY = r.top + labelHeight + kRuleBelowLabel;

@@ -146,7 +146,8 @@ void MainWindowTest::menus_data() {
                                          "Recent File", "-", "E&xit"};
     QTest::newRow("tools") << "&Tools"
                            << QStringList{"Generate &VHDL", "&Generate C", "&Compile C",
-                                          "&Synthesize", "&Place and Route", "&Run"};
+                                          "&Synthesize", "&Place and Route", "&Run", "-",
+                                          "Co-si&mulate"};
     QTest::newRow("com") << "&COM" << QStringList{"&Connect", "&Disconnect", "COM &Settings..."};
     QTest::newRow("view") << "&View" << QStringList{"&Toolbar", "&Status Bar"};
     QTest::newRow("help") << "&Help" << QStringList{"&About Kestrova2..."};
