@@ -6,7 +6,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   flex bison
-  ghdl yosys tcl srecord binutils python3 python3-pycparser
+  ghdl ghdl-mcode yosys tcl srecord binutils python3 python3-pycparser
+  gtkwave xvfb xauth
   qt6-base-dev fonts-dejavu-core fontconfig
 )
 

@@ -27,6 +27,16 @@ expect_same "dsp by hand: output" "$work/out" "$(cat "$work/dsp/original.out")"
 grep -q "runs as a model" "$work/err" && fail "dsp by hand: a function ran as a model"
 expect_in "dsp by hand: profile" "$work/err" "processor checksum:"
 [ "$(head -c 8 "$work/dsp.ghw" 2>/dev/null)" = "GHDLwave" ] || fail "dsp: no GHW waveform"
+# GTKWave opens it and finds the main bus and every block's start.
+cat >"$work/signals.tcl" <<'TCL'
+for {set i 0} {$i < [gtkwave::getNumFacs]} {incr i} { puts "signal [gtkwave::getFacName $i]" }
+gtkwave::/File/Quit
+TCL
+timeout 120 xvfb-run -a gtkwave -S "$work/signals.tcl" "$work/dsp.ghw" >"$work/signals" 2>&1
+for signal in cosim_tb.root_address cosim_tb.root_readdata scale_block.start_i \
+  mix_block.done_o accumulate_block.start_i; do
+  expect_in "dsp: waveform" "$work/signals" "$signal"
+done
 cosim_section | grep -v "clock cycles in" >"$work/first.profile"
 
 # The same project gives the same cycles on every run.
