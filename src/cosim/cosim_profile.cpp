@@ -94,12 +94,21 @@ void NoteCosimProfile(CProject& root) {
 }
 
 std::string FormatCosimProfile(const CosimProfile& profile) {
-    std::string text = "Co-simulation profile (clock cycles; CYCLES min / median / max per call)\n";
-    text += Format("  %-24s %-12s %10s %8s %8s %8s %12s\n", "function", "processor", "calls", "min",
-                   "median", "max", "total");
+    int nameWidth = 8;
+    int processorWidth = 9;
     for (const FunctionProfile& f : profile.functions) {
-        text += Format("  %-24s %-12s %10lu %8u %8u %8u %12llu\n", f.name.c_str(),
-                       f.processor.c_str(), f.calls, f.min, f.median, f.max, f.total);
+        nameWidth = std::max(nameWidth, static_cast<int>(f.name.size()));
+        processorWidth = std::max(processorWidth, static_cast<int>(f.processor.size()));
+    }
+    std::string text =
+        "Co-simulation profile: each function's calls, the clock cycles of a call as its CYCLES\n"
+        "register gives them (least, median, most) and all of them together\n";
+    text += Format("  %-*s  %-*s %7s %7s %7s %7s %10s\n", nameWidth, "function", processorWidth,
+                   "processor", "calls", "least", "median", "most", "total");
+    for (const FunctionProfile& f : profile.functions) {
+        text += Format("  %-*s  %-*s %7lu %7u %7u %7u %10llu\n", nameWidth, f.name.c_str(),
+                       processorWidth, f.processor.c_str(), f.calls, f.min, f.median, f.max,
+                       f.total);
     }
     for (const ProcessorProfile& p : profile.processors) {
         text += Format("  processor %s: %llu cycles, %llu of them waiting for its calls\n",

@@ -26,13 +26,16 @@ Color OutsideFill(const CFunction& f) {
 void DrawOutside(CFunction& f, DrawingSurface& surface) {
     const Rect& r = f.rect;
     ShadowedBox(surface, r, OutsideFill(f));
-    const std::string label = f.onnios == 1 ? kSlaveLabel : kHardwareLabel;
-    WriteInset(surface, r.left, r.top, f.profile.empty() ? label : label + "  " + f.profile);
+    WriteInset(surface, r.left, r.top, f.onnios == 1 ? kSlaveLabel : kHardwareLabel);
     // Both labels are one line; measuring one keeps the rule where the layout left room for it.
     const int labelHeight = surface.MeasureText(kHardwareLabel).height;
     const int ruleY = r.top + labelHeight + kRuleBelowLabel;
     surface.Lines({{r.left, ruleY}, {r.right, ruleY}}, 1, kInk);
-    WriteInset(surface, r.left, r.top + labelHeight + kNameBelowLabel, f.fname);
+    const int nameY = r.top + labelHeight + kNameBelowLabel;
+    WriteInset(surface, r.left, nameY, f.fname);
+    if (!f.profile.empty()) {
+        WriteInset(surface, r.left, nameY + surface.MeasureText(f.fname).height, f.profile);
+    }
 }
 
 }  // namespace

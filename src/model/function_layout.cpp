@@ -62,6 +62,12 @@ Rect CFunction::Layout(DrawingSurface& surface, int x, int y) {
     box.bottom = std::max(box.bottom, box.top + label.height + kLabelPadBelow);
     box.right = std::max(box.right, box.left + label.width);
     box.bottom += kNameRoom;
+    // The last co-simulation's profile, when there is one, is a line of its own under the name.
+    if (!profile.empty()) {
+        const Size measured = surface.MeasureText(profile);
+        box.right = std::max(box.right, box.left + measured.width);
+        box.bottom += measured.height;
+    }
     box.right += kPadRight;
 
     // An empty slave still shows its processor, reaching up into the slave's box.

@@ -166,6 +166,22 @@ TEST_F(DrawTest, TextsAndRuleOfEachBox) {
     EXPECT_TRUE(rule(c));
 }
 
+// A co-simulation's profile is a line of its own under the name, inside a box grown to hold it,
+// clear of the parameters' links.
+TEST_F(DrawTest, ProfileUnderTheNameInsideTheBox) {
+    LayoutDiagram(d_.document, surface_);
+    const Rect plain = d_.filter->rect;
+    const std::string profile = "1234 calls, 2-14 cycles";
+    d_.filter->profile = profile;
+    Paint();
+    const Rect& f = d_.filter->rect;
+    const Size text = surface_.MeasureText(profile);
+    EXPECT_TRUE(Wrote(profile, {f.left + 2, f.top + 21 + surface_.MeasureText("filter").height}));
+    EXPECT_GE(f.right - f.left, text.width);
+    EXPECT_EQ(f.bottom - f.top, plain.bottom - plain.top + text.height);
+    EXPECT_GE(d_.a->namerect.left, f.right) << "the parameters stay right of the box";
+}
+
 TEST_F(DrawTest, ValueParameterHasNoModeBox) {
     Paint();
     EXPECT_EQ(FillIndex(d_.a->moderect), -1);
