@@ -190,6 +190,11 @@ bool Cosimulation::Watch(pid_t simulator, std::map<pid_t, std::string>& programs
         if (ended <= 0) {
             if (std::chrono::steady_clock::now() > deadline) {
                 if (simulatorRunning) {
+                    if (ok) {
+                        Report("Co-simulation: the simulation went on after the main program had "
+                               "ended, and was stopped\n");
+                    }
+                    ok = false;
                     ::kill(simulator, SIGKILL);
                 }
                 for (const auto& [pid, name] : programs) {

@@ -379,7 +379,9 @@ static const char *kestrova_cosim_setting(const char *name)
 }
 
 /* The channel opens before main: the simulation waits for every program's at its start. The
-   request FIFO opens without waiting, the answer FIFO once the simulation writes to it. */
+   request FIFO opens without waiting; the answer FIFO once the simulation, which has opened the
+   request FIFO before, writes to it. Only then may a request be written: a FIFO that nobody
+   reads when its last writer ends loses what it holds. */
 __attribute__((constructor)) static void kestrova_cosim_open(void)
 {
     const char *cycles;
