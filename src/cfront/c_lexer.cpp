@@ -311,6 +311,11 @@ bool IsIdentityMacro(std::string_view rest) {
            Trimmed(rest.substr(1)) == parameter;
 }
 
+bool IsConditionalKeyword(std::string_view keyword) {
+    return keyword == "if" || keyword == "ifdef" || keyword == "ifndef" || keyword == "elif" ||
+           keyword == "else" || keyword == "endif";
+}
+
 bool IsFalse(std::string_view condition) {
     condition = Trimmed(condition);
     return condition == "0" || condition == "(0)";
@@ -320,7 +325,7 @@ bool IsFalse(std::string_view condition) {
 
 bool CLexer::EndDirective() {
     if (!inDirective_) {
-        return skipping_;
+        return parser_.Macros() != nullptr ? !Reading() : skipping_;
     }
     inDirective_ = false;
     if (original_) {
@@ -328,7 +333,14 @@ bool CLexer::EndDirective() {
     }
     std::string_view rest = directive_;
     const std::string_view keyword = TakeWord(rest);
-    if (skipping_ || keyword == "if") {
+    if (parser_.Macros() != nullptr) {
+        if (IsConditionalKeyword(keyword)) {
+            return Conditional(keyword, rest);
+        }
+        if (!Reading()) {
+            return true;
+        }
+    } else if (skipping_ || keyword == "if") {
         return SkipsFrom(keyword, rest);
     }
     if (keyword == "define") {
@@ -371,6 +383,54 @@ bool CLexer::SkipsFrom(std::string_view keyword, std::string_view rest) {
         skipping_ = IsFalse(rest);
     }
     return skipping_;
+}
+
+// The value of #if, #ifdef, #ifndef or #elif; unknown when it cannot be computed here.
+bool CLexer::Evaluate(std::string_view keyword, std::string_view rest, bool& unknown) const {
+    unknown = false;
+    if (keyword == "ifdef" || keyword == "ifndef") {
+        const std::string_view name = TakeWord(rest);
+        return parser_.Macros()->IsDefined(name) == (keyword == "ifdef");
+    }
+    const std::optional<std::int64_t> value = EvaluateCondition(rest, *parser_.Macros());
+    if (value) {
+        return *value != 0;
+    }
+    unknown = true;
+    parser_.ConditionNotEvaluated(DirectiveLine(), directive_);
+    return !IsFalse(rest);
+}
+
+// A branch is read when the lines around its conditional are and its condition is the first
+// that holds; a conditional whose condition cannot be computed is read in every branch, as
+// before conditions were evaluated.
+bool CLexer::Conditional(std::string_view keyword, std::string_view rest) {
+    bool unknown = false;
+    if (keyword == "if" || keyword == "ifdef" || keyword == "ifndef") {
+        const bool enclosing = Reading();
+        const bool active = enclosing && Evaluate(keyword, rest, unknown);
+        conditionals_.push_back({enclosing, active, active, unknown});
+    } else if (conditionals_.empty()) {
+        return false;  // an #else or #endif without its #if is left to the compiler to report
+    } else if (keyword == "endif") {
+        conditionals_.pop_back();
+    } else {
+        OpenConditional& open = conditionals_.back();
+        if (!open.enclosingRead) {
+            open.active = false;
+        } else if (keyword == "else") {
+            open.active = open.unknown || !open.taken;
+        } else if (open.unknown) {
+            open.active = !IsFalse(rest);
+        } else if (open.taken) {
+            open.active = false;
+        } else {
+            open.active = Evaluate("if", rest, unknown);
+            open.unknown = unknown;
+        }
+        open.taken = open.taken || open.active;
+    }
+    return !Reading();
 }
 
 // Offsets only grow while scanning, so the count of folded pairs before them is kept as it goes.

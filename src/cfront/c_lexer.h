@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cfront/condition.h"
+
 namespace kestrova {
 
 // What the lexer asks the parser: is this name a type name just now? It also tells the parser of
@@ -39,6 +41,12 @@ public:
     virtual void QuotedInclude(std::string_view /*name*/) const {}
     // A #define begins at this 1-based position of the file (its first blank or its "#").
     virtual void MacroDefinedAt(int /*position*/) const {}
+    // The macros defined so far, for the conditional directives: with them, #if, #ifdef, #ifndef,
+    // #elif and #else are evaluated as the preprocessor does and only the branch taken is read;
+    // without them every branch is read but that of an «#if 0».
+    virtual const MacroLookup* Macros() const { return nullptr; }
+    // A condition that cannot be evaluated here: every branch of its conditional is read.
+    virtual void ConditionNotEvaluated(int /*line*/, std::string_view /*directive*/) const {}
 };
 
 class CLexer {
@@ -128,6 +136,10 @@ private:
     bool SkipParenthesised();
     bool SkipToClose();
     bool SkipsFrom(std::string_view keyword, std::string_view rest);
+    // With the macros known: the conditional directives evaluated; true while skipping.
+    bool Conditional(std::string_view keyword, std::string_view rest);
+    bool Reading() const { return conditionals_.empty() || conditionals_.back().active; }
+    bool Evaluate(std::string_view keyword, std::string_view rest, bool& unknown) const;
     const TypeNameQuery& parser_;
     void* scanner_ = nullptr;
     std::string text_;               // the source with CR LF pairs folded into LF
@@ -157,6 +169,14 @@ private:
     bool original_ = false;
     bool skipping_ = false;       // inside an «#if 0»
     int skipDepth_ = 0;           // conditionals opened inside the skipped part
+    // The open conditionals, when they are evaluated.
+    struct OpenConditional {
+        bool enclosingRead;  // the lines around the conditional are read
+        bool active;         // the lines of the branch at hand are read
+        bool taken;          // a branch has been read
+        bool unknown;        // a condition could not be evaluated: every branch is read
+    };
+    std::vector<OpenConditional> conditionals_;
 };
 
 }  // namespace kestrova

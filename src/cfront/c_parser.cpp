@@ -1,5 +1,6 @@
 #include "cfront/c_parser.h"
 
+#include <algorithm>
 #include <cctype>
 #include <new>
 #include <sstream>
@@ -154,6 +155,7 @@ MacroKind KindOfMacro(std::string_view body) {
 
 // The latest definition of a macro is the one that counts.
 void CParser::ObjectMacro(std::string_view name, std::string_view body) const {
+    macros_->DefineObject(name, body);
     const auto [earlier, first] = program_.object_macros.try_emplace(std::string(name), body);
     if (!first && earlier->second != body) {
         program_.ambiguous_macros.insert(earlier->first);
@@ -177,6 +179,7 @@ void CParser::ObjectMacro(std::string_view name, std::string_view body) const {
 }
 
 void CParser::MacroUndefined(std::string_view name) const {
+    macros_->Undefine(name);
     if (program_.object_macros.count(std::string(name)) != 0) {
         program_.ambiguous_macros.insert(std::string(name));
     }
@@ -187,6 +190,7 @@ void CParser::MacroUndefined(std::string_view name) const {
 // and as «()», one definition in each branch of a conditional; both branches are read, so the
 // identity, once seen, stays until «#undef».
 void CParser::FunctionMacro(std::string_view name, bool identity) const {
+    macros_->DefineFunction(name);
     ParseData& data = ParseData::Instance();
     if (identity) {
         data.ForgetMacro(name);
@@ -194,6 +198,12 @@ void CParser::FunctionMacro(std::string_view name, bool identity) const {
     } else if ((data.FlagsOf(name) & ParseData::kIdentityMacroFlag) == 0) {
         data.ForgetMacro(name);
     }
+}
+
+void CParser::ConditionNotEvaluated(int line, std::string_view directive) const {
+    Log.Write("NOTE:  line %d: the condition of #%.*s cannot be evaluated here (a function-like "
+              "macro, __has_include, or no integer expression); every branch is read\n",
+              line, static_cast<int>(std::min<size_t>(directive.size(), 200)), directive.data());
 }
 
 // A header adds its typedefs, tags and type macros to the table before the includer goes on; it
@@ -224,6 +234,7 @@ void CParser::QuotedInclude(std::string_view name) const {
     }
     CProgram declarations;
     CParser parser(declarations, DirectoryPart(path), headers_);
+    parser.ShareMacros(*macros_);
     CLexer lexer(parser);
     parser.Link(lexer);
     int result = 1;

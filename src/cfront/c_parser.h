@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cfront/c_lexer.h"
+#include "cfront/macro_table.h"
 #include "cfront/c_model.h"
 #include "cfront/included_files.h"
 
@@ -54,6 +55,11 @@ public:
     void FunctionMacro(std::string_view name, bool identity) const override;
     void QuotedInclude(std::string_view name) const override;
     void MacroDefinedAt(int position) const override { program_.macro_positions.push_back(position); }
+    const MacroLookup* Macros() const override { return macros_; }
+    void ConditionNotEvaluated(int line, std::string_view directive) const override;
+    // A header's parser evaluates its conditionals against the includer's macros, and adds its
+    // own to them.
+    void ShareMacros(MacroTable& macros) { macros_ = &macros; }
 
     // For the generated parser.
     int NextToken(SourceSpan& location);
@@ -126,6 +132,8 @@ private:
     void QueueCurrentType();
 
     CProgram& program_;
+    std::unique_ptr<MacroTable> ownMacros_ = std::make_unique<MacroTable>();
+    MacroTable* macros_ = ownMacros_.get();
     CLexer* lexer_ = nullptr;
     std::optional<std::string> includeFolder_;
     HeaderSet ownHeaders_;

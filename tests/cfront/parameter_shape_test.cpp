@@ -75,7 +75,7 @@ TEST(DimensionValues, AreKnownOnlyWhenCertain) {
     CProgram program;
     ASSERT_EQ(ParseText(program,
                         "#define A (A + A + A)\n#define B 4\n#define C (B * 2)\n"
-                        "#ifdef SMALL\n#define LEN 4\n#else\n#define LEN 64\n#endif\n"
+                        "#define HAS(x) x\n#if HAS(SMALL)\n#define LEN 4\n#else\n#define LEN 64\n#endif\n"
                         "#define GONE 3\n#undef GONE\n#define SAME 5\n#define SAME 5\n"),
               0);
     const struct {

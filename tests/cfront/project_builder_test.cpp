@@ -64,11 +64,18 @@ TEST_F(ProjectBuilder, OnlyVoidFunctionsInSourceOrder) {
               "a() g() b(n 0 1 0 16 1 1, p 2 3 2 16 1 2,  0 1 0 16 1 3) ");
 }
 
-// Both branches of a conditional are read; the first definition of a name is the one listed.
+// Where a condition cannot be evaluated both branches are read; the first definition of a name
+// is the one listed. Where it can, only the branch taken is.
 TEST_F(ProjectBuilder, OneFunctionPerName) {
-    EXPECT_EQ(Built("#ifdef FAST\nvoid calc(int *v) { }\n#else\nvoid calc(int *v, int n) { }\n#endif\n"
-                    "void other(void) { }\n"),
+    EXPECT_EQ(Built("#define FEATURE(x) 0\n#if FEATURE(FAST)\nvoid calc(int *v) { }\n#else\n"
+                    "void calc(int *v, int n) { }\n#endif\nvoid other(void) { }\n"),
               "calc(v 1 3 1 16 1 1) other() ");
+}
+
+TEST_F(ProjectBuilder, OnlyTheBranchTakenIsListed) {
+    EXPECT_EQ(Built("#ifdef FAST\nvoid calc(int *v) { }\n#else\nvoid calc(int *v, int n) { }\n"
+                    "#endif\n"),
+              "calc(v 1 3 1 16 1 1, n 0 1 0 16 1 2) ");
 }
 
 TEST_F(ProjectBuilder, VariadicFunctionsAreNotListed) {

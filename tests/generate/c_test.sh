@@ -147,7 +147,7 @@ block" 's/(sharedram 1)/(sharedram 0)/'
 
 # hostile: open and variable-length array parameters, an old-style definition, a function that
 # calls another placed outside, macros named like the generated C's own names, a macro parameter
-# named like a function, a length that a conditional defines twice.
+# named like a function, a length that a conditional Kestrova cannot evaluate defines twice.
 generate hostile "$source_dir/tests/generate/data/hostile"
 for f in total vla old inc twice div clear; do
   place "$work/hostile/hostile.kpr" "$f" 1 0

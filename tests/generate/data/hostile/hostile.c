@@ -1,7 +1,7 @@
 /* What real programs do that a partition must survive: open and variable-length array
    parameters, an old-style definition, a function that calls another placed outside, macros
    with the names the generated C might use, a macro parameter named like a function, a length
-   that only one branch of a conditional defines. */
+   that each branch of a conditional that asks for a header defines. */
 #include <stdio.h>
 
 #define value 3
@@ -9,7 +9,7 @@
 #define word 5
 #define APPLY(inc, x) inc(x)
 
-#ifdef SMALL
+#if __has_include("small_config.h")
 #define LEN 4
 #else
 #define LEN 8
