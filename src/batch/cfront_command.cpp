@@ -56,7 +56,7 @@ int RunDumpProgram(Arguments& arguments) {
         return kExitOpenFailed;
     }
     CProgram program;
-    const int result = ParseSource(program, source, DirectoryPart(path));
+    const int result = ParseSourceOf(program, source, path);
     program.Print(std::cout);
     std::cout.flush();
     return result == 0 ? kExitOk : kExitFailed;

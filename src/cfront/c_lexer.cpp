@@ -153,12 +153,14 @@ int CLexer::NextToken() {
             }
         }
         if (code != kAsmWord) {
+            braceDepth_ += code == '{' ? 1 : code == '}' && braceDepth_ > 0 ? -1 : 0;
+            lastCode_ = code;
             return code;
         }
         const Scanned word = Current();
-        int next = cfront_yylex(scanner_);
+        int next = Lex();
         while (next == VOLATILE || next == GOTO || next == kAsmWord) {
-            next = cfront_yylex(scanner_);
+            next = Lex();
         }
         if (next == '(') {
             SkipToClose();
@@ -174,12 +176,33 @@ int CLexer::NextToken() {
 
 int CLexer::Scan() {
     if (!ahead_) {
-        return cfront_yylex(scanner_);
+        return Lex();
     }
     Restore(*ahead_);
     const int code = ahead_->code;
     ahead_.reset();
     return code;
+}
+
+int CLexer::Lex() {
+    for (;;) {
+        if (inPlace_ != nullptr) {
+            inPlaceStarted_ = true;
+            const int code = inPlace_->NextToken();
+            if (code != 0) {
+                tokenText_ = inPlace_->TokenText();
+                tokenPosition_ = inPlacePosition_;
+                line_ = inPlaceLine_;
+                return code;
+            }
+            inPlace_.reset();
+            inPlaceQuery_.reset();
+        }
+        const int code = cfront_yylex(scanner_);
+        if (code != kInPlaceWord) {
+            return code;
+        }
+    }
 }
 
 void CLexer::Restore(const Scanned& token) {
@@ -192,7 +215,7 @@ void CLexer::Restore(const Scanned& token) {
 // tells the caller to go on. Without a parenthesis after it, the name is an identifier.
 int CLexer::IdentityMacro() {
     const Scanned word = Current();
-    const int next = cfront_yylex(scanner_);
+    const int next = Lex();
     if (next == '(') {
         droppedCloses_.push_back(++openParentheses_);
         return 0;
@@ -206,7 +229,7 @@ int CLexer::IdentityMacro() {
 // Called with a word just scanned: scans through the ")" that closes the parenthesis after it.
 // Where no parenthesis follows, the token there is handed out next, and the answer is false.
 bool CLexer::SkipParenthesised() {
-    const int code = cfront_yylex(scanner_);
+    const int code = Lex();
     if (code != '(') {
         ahead_ = Current();
         ahead_->code = code;
@@ -219,7 +242,7 @@ bool CLexer::SkipParenthesised() {
 // After a "(": scans through the ")" that closes it; false at end of input.
 bool CLexer::SkipToClose() {
     for (int depth = 1; depth > 0;) {
-        const int code = cfront_yylex(scanner_);
+        const int code = Lex();
         if (code == 0) {
             return false;
         }
@@ -361,7 +384,8 @@ bool CLexer::EndDirective() {
     } else if (keyword == "include") {
         rest = Trimmed(rest);
         const size_t close = rest.find('"', 1);
-        if (rest.size() > 2 && rest.front() == '"' && close != std::string_view::npos) {
+        if (rest.size() > 2 && rest.front() == '"' && close != std::string_view::npos &&
+            !IncludeInPlace(rest.substr(1, close - 1))) {
             parser_.QuotedInclude(rest.substr(1, close - 1));
         }
     }
@@ -383,6 +407,61 @@ bool CLexer::SkipsFrom(std::string_view keyword, std::string_view rest) {
         skipping_ = IsFalse(rest);
     }
     return skipping_;
+}
+
+namespace {
+
+// What a file read in place may tell the parser: not where its macros are defined, which are not
+// places in the source, nor headers of its own to read for types.
+class InPlaceQuery : public TypeNameQuery {
+public:
+    explicit InPlaceQuery(const TypeNameQuery& outer) : outer_(outer) {}
+    bool IsTypeName(std::string_view name) const override { return outer_.IsTypeName(name); }
+    bool OriginalDialect() const override { return outer_.OriginalDialect(); }
+    WordKind KindOfWord(std::string_view name) const override { return outer_.KindOfWord(name); }
+    void ObjectMacro(std::string_view name, std::string_view body) const override {
+        outer_.ObjectMacro(name, body);
+    }
+    void MacroUndefined(std::string_view name) const override { outer_.MacroUndefined(name); }
+    void FunctionMacro(std::string_view name, bool identity) const override {
+        outer_.FunctionMacro(name, identity);
+    }
+    const MacroLookup* Macros() const override { return outer_.Macros(); }
+    std::optional<std::string> InPlaceText(std::string_view name) const override {
+        return outer_.InPlaceText(name);
+    }
+
+private:
+    const TypeNameQuery& outer_;
+};
+
+constexpr int kMaxInPlaceDepth = 16;
+
+}  // namespace
+
+// Inside braces or in the middle of a declaration, an #include is read where it stands; between
+// declarations it is a header, read for its types.
+bool CLexer::IncludeInPlace(std::string_view name) {
+    const bool inTheMiddle = braceDepth_ > 0 || (lastCode_ != 0 && lastCode_ != ';' && lastCode_ != '}');
+    if (!inTheMiddle || parser_.Macros() == nullptr || inPlaceDepth_ >= kMaxInPlaceDepth) {
+        return false;
+    }
+    const std::optional<std::string> bytes = parser_.InPlaceText(name);
+    if (!bytes) {
+        return false;
+    }
+    inPlaceQuery_ = std::make_unique<InPlaceQuery>(parser_);
+    inPlace_ = std::make_unique<CLexer>(*inPlaceQuery_);
+    inPlace_->inPlaceDepth_ = inPlaceDepth_ + 1;
+    if (!inPlace_->SetInput(*bytes)) {
+        inPlace_.reset();
+        inPlaceQuery_.reset();
+        return false;
+    }
+    inPlaceStarted_ = false;
+    inPlacePosition_ = FileByteNumber(directiveStart_);
+    inPlaceLine_ = DirectiveLine();
+    return true;
 }
 
 // The value of #if, #ifdef, #ifndef or #elif; unknown when it cannot be computed here.

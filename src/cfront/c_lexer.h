@@ -6,6 +6,7 @@
 // the system the sources come from; positions count it as the two bytes it is in the file.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,12 @@ public:
     virtual const MacroLookup* Macros() const { return nullptr; }
     // A condition that cannot be evaluated here: every branch of its conditional is read.
     virtual void ConditionNotEvaluated(int /*line*/, std::string_view /*directive*/) const {}
+    // The bytes of a quoted file beside the source that an #include in the middle of a
+    // declaration or a block names («= {» then «#include "table.h"»): read in place, as the
+    // preprocessor does. None when the file cannot be read that way.
+    virtual std::optional<std::string> InPlaceText(std::string_view /*name*/) const {
+        return std::nullopt;
+    }
 };
 
 class CLexer {
@@ -81,6 +88,8 @@ public:
     static constexpr int kAsmWord = 1001;
     static constexpr int kTypeofWord = 1002;
     static constexpr int kIdentityMacroWord = 1003;
+    // The end of an #include whose file is read in place, before the tokens after it.
+    static constexpr int kInPlaceWord = 1004;
 
     // For the scanner's actions.
     enum Unclosed { kNothingUnclosed, kUnclosedString, kUnclosedCharacter };
@@ -117,6 +126,8 @@ public:
     bool OriginalDialect() const { return original_; }
     // Ends the directive being read; true while the lines that follow are skipped.
     bool EndDirective();
+    // An #include just ended whose file's tokens come next.
+    bool InPlacePending() const { return inPlace_ != nullptr && !inPlaceStarted_; }
 
 private:
     int FileByteNumber(size_t offset);
@@ -130,6 +141,9 @@ private:
     Scanned Current() const { return {0, tokenText_, tokenPosition_, line_}; }
     void Restore(const Scanned& token);
     int Scan();
+    // The scanner's next token, or that of a file included in place.
+    int Lex();
+    bool IncludeInPlace(std::string_view name);
     int IdentityMacro();
     void FindUnclosedQuotes();
     void MarkUnclosed(size_t quote, Unclosed kind);
@@ -177,6 +191,15 @@ private:
         bool unknown;        // a condition could not be evaluated: every branch is read
     };
     std::vector<OpenConditional> conditionals_;
+    // A file included in place: its lexer, and where its #include stands.
+    std::unique_ptr<TypeNameQuery> inPlaceQuery_;
+    std::unique_ptr<CLexer> inPlace_;
+    bool inPlaceStarted_ = false;
+    int inPlacePosition_ = 0;
+    int inPlaceLine_ = 0;
+    int inPlaceDepth_ = 0;     // of this lexer, itself reading a file in place
+    int lastCode_ = 0;         // the last token handed out
+    int braceDepth_ = 0;
 };
 
 }  // namespace kestrova

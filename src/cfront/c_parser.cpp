@@ -7,6 +7,7 @@
 
 #include "c_grammar.hpp"
 #include "cfront/parse_data.h"
+#include "cfront/parse_error.h"
 #include "core/format.h"
 #include "core/message_log.h"
 #include "core/paths.h"
@@ -206,6 +207,20 @@ void CParser::ConditionNotEvaluated(int line, std::string_view directive) const 
               line, static_cast<int>(std::min<size_t>(directive.size(), 200)), directive.data());
 }
 
+// Only a file of the source's folder or below it, named without "..".
+std::optional<std::string> CParser::InPlaceText(std::string_view name) const {
+    if (!includeFolder_ || name.empty() || name.front() == '/' ||
+        name.find('\0') != std::string_view::npos || name == ".." || name.starts_with("../") ||
+        name.find("/../") != std::string_view::npos || name.ends_with("/..")) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    if (!ReadWholeFile(*includeFolder_ + std::string(name), bytes)) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 // A header adds its typedefs, tags and type macros to the table before the includer goes on; it
 // fills a program of its own, so that none of its positions reach the includer's. A header that
 // cannot be read or parsed is only logged: the source may still parse without it.
@@ -265,6 +280,11 @@ void CParser::QuotedInclude(std::string_view name) const {
             source ? "%s: included source not parsed, only what comes before the error is known: %s"
                    : "%s: header not parsed, only the types before the error are known: %s",
             path.c_str(), why.empty() ? "out of memory\n" : why.c_str());
+        if (parser.ErrorPosition() > 0) {
+            Log.WriteText(
+                ParseErrorDetail(bytes, path, parser.ErrorPosition(), parser.ErrorToken()));
+        }
+        brokenHeaders_ += (brokenHeaders_.empty() ? "" : ", ") + path;
     }
     if (source) {
         AdoptIncludedFunctions(declarations, path);
@@ -321,6 +341,8 @@ void CParser::NoteDimensionToken(int code) {
 
 void CParser::SyntaxError() {
     message_ = Format("Error at line %d: %s\n", lexer_->Line(), lexer_->TokenText().c_str());
+    errorPosition_ = lexer_->TokenPosition();
+    errorToken_ = lexer_->TokenText();
     Trace(message_ + "\n");
 }
 

@@ -46,6 +46,11 @@ public:
     // 0 when the whole source was recognised.
     int Parse();
     const std::string& Message() const { return message_; }
+    // Where the parse stopped: the token's 1-based byte in the source, 0 when it did not; and the
+    // headers that did not parse before it.
+    int ErrorPosition() const { return errorPosition_; }
+    const std::string& ErrorToken() const { return errorToken_; }
+    const std::string& BrokenHeaders() const { return brokenHeaders_; }
 
     bool OriginalDialect() const override { return dialect_ == Dialect::kOriginal; }
     bool IsTypeName(std::string_view name) const override;
@@ -57,6 +62,7 @@ public:
     void MacroDefinedAt(int position) const override { program_.macro_positions.push_back(position); }
     const MacroLookup* Macros() const override { return macros_; }
     void ConditionNotEvaluated(int line, std::string_view directive) const override;
+    std::optional<std::string> InPlaceText(std::string_view name) const override;
     // A header's parser evaluates its conditionals against the includer's macros, and adds its
     // own to them.
     void ShareMacros(MacroTable& macros) { macros_ = &macros; }
@@ -174,6 +180,9 @@ private:
     std::unique_ptr<CFuncDef> currentFunction_;
     std::optional<size_t> lastCall_;
     std::string message_;
+    int errorPosition_ = 0;
+    std::string errorToken_;
+    mutable std::string brokenHeaders_;
     std::vector<std::unique_ptr<std::byte[]>> stackBlocks_;
     const bool trace_;  // read once: the lexer asks of every word
     const Dialect dialect_ = Dialect::kExtended;

@@ -26,6 +26,9 @@ class CProject;
 // are not read.
 int ParseSource(CProgram& program, std::string_view source,
                 std::optional<std::string> includeFolder = std::nullopt);
+// The same for the bytes of the file at path, read already: its headers are read from its folder
+// and the log names it where the parse stops.
+int ParseSourceOf(CProgram& program, std::string_view source, const std::string& path);
 // The same from a stream; 1 when it cannot be read.
 int ParseStream(CProgram& program, std::istream& in);
 // The same from a file, with the headers beside it; 1 when it cannot be opened or read.

@@ -8,6 +8,8 @@
 #include "cfront/c_parser.h"
 #include "cfront/cfront.h"
 #include "cfront/parse_data.h"
+#include "cfront/parse_error.h"
+#include "core/message_log.h"
 #include "core/paths.h"
 #include "core/prompts.h"
 #include "core/read_file.h"
@@ -20,6 +22,9 @@ namespace {
 struct Outcome {
     int result = 1;
     std::string message;  // the lexer's, else the parser's
+    int errorPosition = 0;
+    std::string errorToken;
+    std::string brokenHeaders;
     std::string captured;
     size_t capturedLength = 0;
 };
@@ -36,7 +41,10 @@ Outcome RunParse(CProgram& program, std::string_view source,
         outcome.result = 1;
     }
     outcome.message = lexer.Message();
+    outcome.brokenHeaders = parser.BrokenHeaders();
     if (outcome.message.empty()) {
+        outcome.errorPosition = parser.ErrorPosition();
+        outcome.errorToken = parser.ErrorToken();
         outcome.message = parser.Message();
     }
     outcome.capturedLength = lexer.CapturedLength();
@@ -54,8 +62,22 @@ bool ReadStream(std::istream& in, std::string& bytes) {
     return !in.bad();
 }
 
+// The log, and with it the command line's standard error, shows where the parse stopped.
+void LogWhereItStopped(const Outcome& outcome, std::string_view source, const std::string& file) {
+    if (outcome.result == 0 || outcome.errorPosition <= 0) {
+        return;
+    }
+    std::string detail = ParseErrorDetail(source, file, outcome.errorPosition, outcome.errorToken);
+    if (!outcome.brokenHeaders.empty()) {
+        detail += "  (" + outcome.brokenHeaders +
+                  " did not parse before it: what the header defines after its error is unknown "
+                  "here)\n";
+    }
+    Log.WriteText(detail);
+}
+
 int Parse(CProgram& program, std::string_view source, std::optional<std::string> includeFolder,
-          bool showMessage) {
+          bool showMessage, const std::string& file = "the C source") {
     const size_t before = program.functions.size();
     Outcome outcome =
         RunParse(program, source, std::move(includeFolder), CParser::Dialect::kExtended);
@@ -78,6 +100,7 @@ int Parse(CProgram& program, std::string_view source, std::optional<std::string>
         }
     }
     if (showMessage && !outcome.message.empty()) {
+        LogWhereItStopped(outcome, source, file);
         ShowMessage(outcome.message);
     }
     ParseData::Instance().SetCaptured(std::move(outcome.captured), outcome.capturedLength);
@@ -107,13 +130,17 @@ int ParseStream(CProgram& program, std::istream& in) {
     return ParseSource(program, bytes);
 }
 
+int ParseSourceOf(CProgram& program, std::string_view source, const std::string& path) {
+    return Parse(program, source, DirectoryPart(path), true, path);
+}
+
 int ParseFile(CProgram& program, const std::string& path) {
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) {
         Trace("error with file");
         return 1;
     }
-    return ParseSource(program, bytes, DirectoryPart(path));
+    return Parse(program, bytes, DirectoryPart(path), true, path);
 }
 
 int ParseFileQuietly(CProgram& program, const std::string& path, std::string& source) {

@@ -300,7 +300,7 @@ int RewriteSourceText(const CProject& project, const std::string& sourcePath,
         return 0;
     }
     CProgram program;
-    if (ParseSource(program, bytes, DirectoryPart(sourcePath)) != 0) {
+    if (ParseSourceOf(program, bytes, sourcePath) != 0) {
         return 0;
     }
     SourceRewriter rewriter(project, program, bytes, sourcePath);

@@ -97,7 +97,7 @@ int CKestrova2Doc::OpenCSource(const std::string& path, Contents& contents) {
         ShowMessage("Can not open file " + path + ": " + SystemError(errno));
         return 0;
     }
-    if (ParseSource(*contents.program, source, DirectoryPart(path)) != 0) {
+    if (ParseSourceOf(*contents.program, source, path) != 0) {
         ShowMessage("Can not get program");
         Log.Write("buf length: %d\n\n", CapturedLength());
         Log.WriteText(CapturedText());

@@ -58,7 +58,9 @@ TEST_F(CDocument, UnparsableFileLogsTheCapturedText) {
     const std::string path = scratch_.Write("prog.c", "void a(void) {}\r\nint b( {\r\nint c;\r\n");
     EXPECT_EQ(document_.OpenFile(path), 0);
     EXPECT_EQ(PromptTexts(), (Strings{"Error at line 2: {\n", "Can not get program"}));
-    EXPECT_EQ(LogText(), "buf length: 24\n\nvoid a(void) {}\nint b( {");
+    EXPECT_EQ(LogText(), "Error: " + path +
+                             ":2:8: the C parser stops at \"{\"\nint b( {\n       ^\n"
+                             "buf length: 24\n\nvoid a(void) {}\nint b( {");
     EXPECT_EQ(document_.State(), DocumentState::kEmpty);
     EXPECT_EQ(document_.project, nullptr);
 }

@@ -161,10 +161,15 @@ TEST_F(Headers, MissingOrBrokenHeadersAreLogged) {
     scratch_.Write("broken.h", "typedef int good;\nint x = ;\ntypedef int never;\n");
     const CProgram program = ParsedFile("#include \"missing.h\"\n#include \"broken.h\"\nvoid f(good g) {}\n");
     EXPECT_TRUE(PromptTexts().empty());
-    EXPECT_EQ(LogText(), scratch_.File("missing.h") + ": header not found beside the C file; the types it "
-                                                      "defines are unknown\n" +
-                             scratch_.File("broken.h") + ": header not parsed, only the types before "
-                                                         "the error are known: Error at line 2: ;\n");
+    const std::string broken = scratch_.File("broken.h");
+    EXPECT_EQ(LogText(), scratch_.File("missing.h") +
+                             ": header not found beside the C file; the types it defines are "
+                             "unknown\n" +
+                             broken +
+                             ": header not parsed, only the types before the error are known: "
+                             "Error at line 2: ;\n"
+                             "Error: " + broken +
+                             ":2:9: the C parser stops at \";\"\nint x = ;\n        ^\n");
     EXPECT_EQ(LastParameters(program), Strings{"g:good"});
 }
 

@@ -68,7 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Prototypes behind a macro, dimensions that name constants, inttypes.h formats.
         FixtureCase{"codec", {"autocorrelation", "reflection", "analyse"}, 5},
         // The kernels come from a source file that the main file includes.
-        FixtureCase{"suite", {"smooth", "accumulate", "run"}, 5}),
+        FixtureCase{"suite", {"smooth", "accumulate", "run"}, 5},
+        // Conditionals evaluated: a C++ guard, configurations, a signature split in branches.
+        FixtureCase{"conditionals", {"fir", "mix", "scale", "clip"}, 5},
+        // Tables that initializers include in place.
+        FixtureCase{"tables", {"fir", "weigh"}, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The filter's main takes its command line, and the rewritten program hands it on.

@@ -1,0 +1,14 @@
+// Where a parse stopped, as compilers show it: "file:line:column:", the line, a caret under the
+// token.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kestrova {
+
+// source: the file's bytes; position: the 1-based byte of the token in them.
+std::string ParseErrorDetail(std::string_view source, const std::string& file, int position,
+                             const std::string& token);
+
+}  // namespace kestrova

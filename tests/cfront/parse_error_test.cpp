@@ -1,0 +1,54 @@
+// Where a parse stopped, shown as compilers show it.
+#include <gtest/gtest.h>
+
+#include "cfront/parse_error.h"
+#include "cfront_test_support.h"
+
+namespace kestrova::testing {
+namespace {
+
+TEST(ParseErrorDetail, NamesFileLineColumnAndPutsACaretUnderTheToken) {
+    const struct {
+        const char* name;
+        std::string source;
+        int position;
+        std::string expected;
+    } rows[] = {
+        {"FirstByte", "@x\n", 1, "Error: f.c:1:1: the C parser stops at \"t\"\n@x\n^\n"},
+        {"CrLfAndTab", "int a;\r\n\tint b( {\r\n", 16,
+         "Error: f.c:2:8: the C parser stops at \"t\"\n\tint b( {\n\t      ^\n"},
+        {"LastLineWithoutEnd", "a\nbc", 4, "Error: f.c:2:2: the C parser stops at \"t\"\nbc\n ^\n"},
+        {"PositionOutside", "a", 9, "Error: f.c: the C parser stops at \"t\"\n"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(ParseErrorDetail(row.source, "f.c", row.position, "t"), row.expected) << row.name;
+    }
+    const std::string longLine(1000, 'x');
+    const std::string shown = ParseErrorDetail(longLine, "f.c", 900, "x");
+    EXPECT_LT(shown.size(), 400u) << "a long line is cut";
+}
+
+class ParseErrors : public KestrovaTest {};
+
+// A header that breaks is named where it broke, and the source's own error says the header did
+// not parse.
+TEST_F(ParseErrors, ABrokenHeaderIsNamedAtTheSourcesError) {
+    ScratchDirectory folder;
+    folder.Write("types.h", "typedef int sample;\nstruct { int x } broken;\ntypedef int gain;\n");
+    const std::string path =
+        folder.Write("main.c", "#include \"types.h\"\nvoid f(gain *g) { }\n");
+    CProgram program;
+    EXPECT_NE(ParseFile(program, path), 0);
+    const std::string log = LogText();
+    EXPECT_NE(log.find("Error: " + folder.File("types.h") + ":2:16: the C parser stops at \"}\""),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Error: " + path + ":2:13: the C parser stops at \"*\"\n"
+                       "void f(gain *g) { }\n            ^\n  (" +
+                       folder.File("types.h") + " did not parse before it"),
+              std::string::npos)
+        << log;
+}
+
+}  // namespace
+}  // namespace kestrova::testing
