@@ -8,6 +8,7 @@
 #include <atomic>
 #include <thread>
 
+#include "cosim/cosim.h"
 #include "flow/run_command.h"
 
 namespace kestrova::batch {
@@ -32,6 +33,7 @@ std::atomic<bool> ending{false};
     }
     ending.store(true);
     EndRunningCommand();
+    EndCosimulation();
     ::signal(signal, SIG_DFL);
     sigset_t only;
     sigemptyset(&only);

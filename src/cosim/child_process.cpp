@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 #include "core/format.h"
 
@@ -53,7 +56,51 @@ class FileActions {
     posix_spawn_file_actions_t actions_;
 };
 
+// The children alive, so that a program that is being ended ends them too.
+std::mutex childrenMutex;
+std::set<pid_t> children;
+bool ending = false;
+
+// The children start with no signal blocked and the ending signals at their default: the batch
+// program blocks them for a thread of its own, and a child would inherit that.
+class SpawnAttributes {
+  public:
+    SpawnAttributes() {
+        posix_spawnattr_init(&attributes_);
+        sigset_t none;
+        sigemptyset(&none);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+            sigaddset(&defaults, signal);
+        }
+        posix_spawnattr_setsigmask(&attributes_, &none);
+        posix_spawnattr_setsigdefault(&attributes_, &defaults);
+        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    }
+    ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+    const posix_spawnattr_t* Get() const { return &attributes_; }
+
+  private:
+    posix_spawnattr_t attributes_;
+};
+
 }  // namespace
+
+void ForgetChild(pid_t child) {
+    const std::lock_guard<std::mutex> lock(childrenMutex);
+    children.erase(child);
+}
+
+void EndChildren() {
+    const std::lock_guard<std::mutex> lock(childrenMutex);
+    ending = true;
+    for (const pid_t child : children) {
+        ::kill(child, SIGKILL);
+    }
+}
 
 pid_t StartChild(const ChildSpec& spec, std::string& error) {
     std::vector<std::string> arguments = spec.arguments;
@@ -69,12 +116,20 @@ pid_t StartChild(const ChildSpec& spec, std::string& error) {
     }
     std::vector<char*> argv = Pointers(arguments);
     std::vector<char*> envp = Pointers(environment);
+    const SpawnAttributes attributes;
+    const std::lock_guard<std::mutex> lock(childrenMutex);
+    if (ending) {
+        error = "the program is ending";
+        return -1;
+    }
     pid_t child = -1;
-    const int failure = posix_spawnp(&child, argv[0], actions.Get(), nullptr, argv.data(), envp.data());
+    const int failure =
+        posix_spawnp(&child, argv[0], actions.Get(), attributes.Get(), argv.data(), envp.data());
     if (failure != 0) {
         error = "cannot start " + arguments[0] + ": " + std::strerror(failure);
         return -1;
     }
+    children.insert(child);
     return child;
 }
 
@@ -86,10 +141,12 @@ int RunChild(const ChildSpec& spec, std::string& error) {
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
         if (errno != EINTR) {
+            ForgetChild(child);
             error = "lost the process of " + spec.arguments[0];
             return -1;
         }
     }
+    ForgetChild(child);
     return status;
 }
 

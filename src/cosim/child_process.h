@@ -26,4 +26,11 @@ int RunChild(const ChildSpec& spec, std::string& error);
 // "exit code 3", "signal 11 (Segmentation fault)".
 std::string DescribeStatus(int status);
 
+// A child that has been waited for: it is no longer ended by EndChildren.
+void ForgetChild(pid_t child);
+
+// Kills every child started and not yet waited for, and every child started afterwards; for a
+// program that is itself being ended. Safe from any thread.
+void EndChildren();
+
 }  // namespace kestrova

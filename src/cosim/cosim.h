@@ -28,6 +28,10 @@ struct CosimOptions {
 // matched); 0 after a message that says what failed.
 int Cosimulate(const CProject& root, const CosimOptions& options);
 
+// Ends the simulation and the programs of a co-simulation that runs, at once; for a program that
+// is itself being ended. Safe from any thread.
+void EndCosimulation();
+
 // The folder the co-simulation works in, in the project's folder.
 std::string CosimFolder(const CProject& root);
 

@@ -93,6 +93,11 @@ class Cosimulation {
 };
 
 bool Cosimulation::Prepare() {
+    // GHDL's library records the folder between double quotes, and cannot read it back then.
+    if (folder_.find_first_of("\"\n") != std::string::npos) {
+        return Fail("it cannot run in a folder whose path holds a double quote or a line break "
+                    "(GHDL's libraries cannot record it): copy the project to another folder");
+    }
     if (::mkdir(folder_.c_str(), 0755) != 0 && errno != EEXIST) {
         return Fail("cannot make the folder " + folder_ + ": " + SystemError(errno));
     }
@@ -121,14 +126,14 @@ bool Cosimulation::Prepare() {
 }
 
 bool Cosimulation::Analyse() {
-    std::vector<std::string> import = {"ghdl", "-i", kGhdlStandard, "--workdir=" + folder_ + "work"};
+    std::vector<std::string> import = {"ghdl", "-i", kGhdlStandard, "--workdir=work"};
     import.insert(import.end(), vhdl_.files.begin(), vhdl_.files.end());
     ::mkdir((folder_ + "work").c_str(), 0755);
     const std::string log = folder_ + "analysis.log";
     std::string error;
     for (const std::vector<std::string>& command :
          {import, std::vector<std::string>{"ghdl", "-m", kGhdlStandard, "-frelaxed",
-                                           "--workdir=" + folder_ + "work", "cosim_tb"}}) {
+                                           "--workdir=work", "cosim_tb"}}) {
         const int status = RunChild({command, folder_, {}, "/dev/null", log}, error);
         if (status < 0) {
             return Fail(error);
@@ -187,6 +192,9 @@ bool Cosimulation::Watch(pid_t simulator, std::map<pid_t, std::string>& programs
     while (simulatorRunning || !programs.empty()) {
         int status = 0;
         const pid_t ended = ::waitpid(-1, &status, WNOHANG);
+        if (ended > 0) {
+            ForgetChild(ended);
+        }
         if (ended <= 0) {
             if (std::chrono::steady_clock::now() > deadline) {
                 if (simulatorRunning) {
@@ -244,8 +252,8 @@ bool Cosimulation::Watch(pid_t simulator, std::map<pid_t, std::string>& programs
 
 bool Cosimulation::Simulate() {
     std::string error;
-    std::vector<std::string> ghdl = {"ghdl", "-r", kGhdlStandard, "-frelaxed",
-                                     "--workdir=" + folder_ + "work", "cosim_tb",
+    std::vector<std::string> ghdl = {"ghdl", "-r", kGhdlStandard, "-frelaxed", "--workdir=work",
+                                     "cosim_tb",
                                      "--ieee-asserts=disable"};
     if (!options_.wave.empty()) {
         ghdl.push_back("--wave=" + options_.wave);
@@ -330,6 +338,8 @@ bool Cosimulation::Run() {
 }  // namespace
 
 std::string CosimFolder(const CProject& root) { return root.dir + "cosim_dir/"; }
+
+void EndCosimulation() { EndChildren(); }
 
 int Cosimulate(const CProject& root, const CosimOptions& options) {
     return Cosimulation(root, options).Run() ? 1 : 0;

@@ -99,4 +99,53 @@ check "crash" 4 "$batch" --cosim "$work/crash/crash.kpr"
 expect_same "crash: output before the crash" "$work/out" "42"
 expect_in "crash: message" "$work/err" "the program of processor root crashed (signal 11"
 
+# A project in a folder whose name a shell or VHDL would misread; one that GHDL cannot record
+# is refused with the reason.
+odd="$work/an odd 'folder; \$(name)"
+mkdir -p "$odd"
+cp "$source_dir"/examples/demo/demo.* "$odd/"
+gcc -w -o "$work/demo_original" "$odd/demo.c" && "$work/demo_original" >"$work/demo.out"
+check "odd folder" 0 "$batch" --cosim --check "$odd/demo.kpr"
+expect_same "odd folder: output" "$work/out" "$(cat "$work/demo.out")"
+quoted="$work/a \"quoted\" folder"
+mkdir -p "$quoted"
+cp "$source_dir"/examples/demo/demo.* "$quoted/"
+check "quoted folder" 4 "$batch" --cosim "$quoted/demo.kpr"
+expect_in "quoted folder: message" "$work/err" "it cannot run in a folder whose path holds a double quote"
+
+# Ended by a signal, the co-simulation ends its simulation and its programs.
+mkdir -p "$work/loop"
+cat >"$work/loop/loop.c" <<'C'
+void twice(int a, int *b)
+{
+    *b = 2 * a;
+}
+
+int main(void)
+{
+    int b = 0;
+    for (;;)
+        twice(b & 7, &b);
+}
+C
+check "loop: project" 0 "$batch" --save "$work/loop/loop.kpr" "$work/loop/loop.c"
+sed -i 's/(hardware 0)/(hardware 1)/' "$work/loop/loop.kpr"
+"$batch" --cosim "$work/loop/loop.kpr" >/dev/null 2>&1 &
+batch_pid=$!
+for _ in $(seq 100); do
+  pgrep -f "$work/loop/cosim_dir/root.program" >/dev/null && break
+  sleep 0.1
+done
+pgrep -f "$work/loop/cosim_dir/root.program" >/dev/null || fail "loop: the program never ran"
+kill -TERM "$batch_pid"
+wait "$batch_pid" 2>/dev/null
+for _ in $(seq 50); do
+  pgrep -f "$work/loop/cosim_dir" >/dev/null || break
+  sleep 0.1
+done
+if pgrep -f "$work/loop/cosim_dir" >/dev/null; then
+  fail "loop: processes outlived the co-simulation: $(pgrep -af "$work/loop/cosim_dir")"
+  pkill -KILL -f "$work/loop/cosim_dir"
+fi
+
 finish co-simulation
