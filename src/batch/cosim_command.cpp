@@ -1,10 +1,14 @@
 // --cosim: generation, then the co-simulation of the partitioned program against its system.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 
 #include "batch/command.h"
 #include "core/paths.h"
+#include "core/project_output.h"
 #include "cosim/cosim.h"
 #include "document/document.h"
 #include "generate/generate.h"
@@ -12,7 +16,8 @@
 namespace kestrova::batch {
 
 const char* const kCosimUsage =
-    "kestrova-batch --cosim [--check] [--wave FILE] [--cycles N] PROJECT.kpr|FILE.c\n"
+    "kestrova-batch --cosim [--check] [--wave FILE] [--cycles N] [--timeout SECONDS]\n"
+    "               PROJECT.kpr|FILE.c\n"
     "    Generates the VHDL and the C files, then runs every processor's program on this\n"
     "    computer against a GHDL simulation of the generated system, in the project's cosim_dir.\n"
     "    A hardware function whose file is still the skeleton runs as a model computed by its C\n"
@@ -20,14 +25,38 @@ const char* const kCosimUsage =
     "    each function, cycles each processor waited) goes to standard error and the log.\n"
     "    --check runs each call of a function placed outside in software too and stops at the\n"
     "    first result that differs. --wave writes a GHW waveform for GTKWave. --cycles bounds\n"
-    "    one call (default 1000000). Exit code 4 when the run failed or a check differed.\n";
+    "    one call (default 1000000). --timeout (also KESTROVA_TOOL_TIMEOUT) ends a run that takes\n"
+    "    longer, a program computing for ever included. Exit code 4 when the run failed or a\n"
+    "    check differed.\n";
 
 int RunCosim(Arguments& arguments) {
     arguments.TakeFlag("--cosim");
     CosimOptions options;
     options.check = arguments.TakeFlag("--check");
     if (const std::optional<std::string> wave = arguments.TakeValue("--wave")) {
+        struct stat status {};
+        if (wave->empty() || (::stat(wave->c_str(), &status) == 0 && S_ISDIR(status.st_mode))) {
+            return UsageError("--wave wants the path of a file to write, not \"" + *wave + "\"");
+        }
+        const std::string folder = DirectoryPart(MakeAbsolute(*wave));
+        if (::access(folder.c_str(), W_OK) != 0) {
+            return UsageError("--wave: cannot write into " + folder + ": " + SystemError(errno));
+        }
         options.wave = MakeAbsolute(*wave);
+    }
+    std::optional<std::string> timeout = arguments.TakeValue("--timeout");
+    if (const char* setting = std::getenv("KESTROVA_TOOL_TIMEOUT");
+        !timeout && setting != nullptr) {
+        timeout = setting;
+    }
+    if (timeout) {
+        char* end = nullptr;
+        errno = 0;
+        const long value = std::strtol(timeout->c_str(), &end, 10);
+        if (timeout->empty() || *end != '\0' || errno != 0 || value <= 0) {
+            return UsageError("--timeout wants a number of seconds, not \"" + *timeout + "\"");
+        }
+        options.seconds = value;
     }
     if (const std::optional<std::string> cycles = arguments.TakeValue("--cycles")) {
         char* end = nullptr;

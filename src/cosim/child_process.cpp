@@ -44,8 +44,10 @@ class FileActions {
             return false;
         }
         if (!spec.output.empty()) {
+            // A link in its place is not written through (the caller has removed what was there).
             return posix_spawn_file_actions_addopen(&actions_, 1, spec.output.c_str(),
-                                                    O_WRONLY | O_CREAT | O_TRUNC, 0644) == 0 &&
+                                                    O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW,
+                                                    0644) == 0 &&
                    posix_spawn_file_actions_adddup2(&actions_, 1, 2) == 0;
         }
         return true;

@@ -21,6 +21,7 @@ struct CosimOptions {
     bool check = false;       // run each call in software too and compare the results
     std::string wave;         // a GHW waveform file to write, empty for none
     long cycles = kDefaultCosimCycles;  // the most clock cycles one call may take
+    long seconds = 0;  // the most wall-clock time the simulation and the programs may run; 0: any
 };
 
 // Runs the co-simulation of the project's generated files (the caller has generated them) in the

@@ -1,6 +1,8 @@
 // One co-simulation: the folder made, the VHDL analysed, the programs compiled, then GHDL and
 // every program started together and watched until the main program has ended.
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,10 +76,19 @@ class Cosimulation {
     Cosimulation(const CProject& root, const CosimOptions& options)
         : root_(root), options_(options), folder_(CosimFolder(root)) {}
 
+    ~Cosimulation() {
+        if (lock_ >= 0) {
+            ::close(lock_);
+        }
+    }
+    Cosimulation(const Cosimulation&) = delete;
+    Cosimulation& operator=(const Cosimulation&) = delete;
+
     bool Run();
 
   private:
     bool Prepare();
+    bool ClearOutputs();
     bool Analyse();
     bool Compile(const CosimProcessor& processor);
     bool MakeChannels();
@@ -90,6 +101,8 @@ class Cosimulation {
     std::string folder_;
     CosimVhdl vhdl_;
     std::vector<CosimProcessor> processors_;
+    int lock_ = -1;
+    bool stopped_ = false;
 };
 
 bool Cosimulation::Prepare() {
@@ -104,6 +117,17 @@ bool Cosimulation::Prepare() {
     const std::string outside = CheckInsideFolder(folder_ + "cosim_tb.vhd", root_.dir);
     if (!outside.empty()) {
         return Fail(outside);
+    }
+    // One co-simulation at a time in a project: two would share its channels and its library.
+    lock_ = ::open((folder_ + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (lock_ < 0) {
+        return Fail("cannot lock " + folder_ + ".lock: " + SystemError(errno));
+    }
+    if (::flock(lock_, LOCK_EX | LOCK_NB) != 0) {
+        return Fail("a co-simulation already runs in " + folder_);
+    }
+    if (!ClearOutputs()) {
+        return false;
     }
     std::string error;
     OutputOptions options;
@@ -125,10 +149,33 @@ bool Cosimulation::Prepare() {
     return true;
 }
 
+// What the tools write here is written anew, never through a link that stands in its place; the
+// library folder is a folder of the project's.
+bool Cosimulation::ClearOutputs() {
+    std::vector<std::string> outputs = {"analysis.log", "simulation.log"};
+    for (const CosimProcessor& processor : CosimProcessors(root_)) {
+        outputs.push_back(processor.name + ".compile.log");
+    }
+    for (const std::string& name : outputs) {
+        if (::unlink((folder_ + name).c_str()) != 0 && errno != ENOENT) {
+            return Fail("cannot replace " + folder_ + name + ": " + SystemError(errno));
+        }
+    }
+    const std::string work = folder_ + "work";
+    struct stat status {};
+    if (::lstat(work.c_str(), &status) == 0 && !S_ISDIR(status.st_mode) &&
+        ::unlink(work.c_str()) != 0) {
+        return Fail("cannot replace " + work + ": " + SystemError(errno));
+    }
+    if (::mkdir(work.c_str(), 0755) != 0 && errno != EEXIST) {
+        return Fail("cannot make the folder " + work + ": " + SystemError(errno));
+    }
+    return true;
+}
+
 bool Cosimulation::Analyse() {
     std::vector<std::string> import = {"ghdl", "-i", kGhdlStandard, "--workdir=work"};
     import.insert(import.end(), vhdl_.files.begin(), vhdl_.files.end());
-    ::mkdir((folder_ + "work").c_str(), 0755);
     const std::string log = folder_ + "analysis.log";
     std::string error;
     for (const std::vector<std::string>& command :
@@ -189,6 +236,10 @@ bool Cosimulation::Watch(pid_t simulator, std::map<pid_t, std::string>& programs
     bool ok = true;
     bool simulatorRunning = true;
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    const auto limit = options_.seconds > 0 ? std::chrono::steady_clock::now() +
+                                                  std::chrono::seconds(options_.seconds)
+                                            : std::chrono::steady_clock::time_point::max();
+    bool limitReached = false;
     while (simulatorRunning || !programs.empty()) {
         int status = 0;
         const pid_t ended = ::waitpid(-1, &status, WNOHANG);
@@ -196,7 +247,17 @@ bool Cosimulation::Watch(pid_t simulator, std::map<pid_t, std::string>& programs
             ForgetChild(ended);
         }
         if (ended <= 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!limitReached && now > limit) {
+                limitReached = true;
+                Report(Format("Co-simulation: still running after %ld s, the time limit: ended\n",
+                              options_.seconds));
+                ok = false;
+                deadline = now;
+            }
+            if (now > deadline) {
+                // What ends here is ended by the co-simulation, not by a fault of its own.
+                stopped_ = true;
                 if (simulatorRunning) {
                     if (ok) {
                         Report("Co-simulation: the simulation went on after the main program had "
@@ -231,8 +292,10 @@ bool Cosimulation::Watch(pid_t simulator, std::map<pid_t, std::string>& programs
                 ok = false;
             } else if (WIFSIGNALED(status)) {
                 ok = false;
-                Report("Co-simulation: the program of processor " + name + " crashed (" +
-                       DescribeStatus(status) + ")\n");
+                if (!(stopped_ && WTERMSIG(status) == SIGKILL)) {
+                    Report("Co-simulation: the program of processor " + name + " crashed (" +
+                           DescribeStatus(status) + ")\n");
+                }
             } else if (name == "root" && WEXITSTATUS(status) != 0) {
                 Report("Co-simulation: the main program ended with " + DescribeStatus(status) +
                        "\n");

@@ -148,4 +148,64 @@ if pgrep -f "$work/loop/cosim_dir" >/dev/null; then
   pkill -KILL -f "$work/loop/cosim_dir"
 fi
 
+# A project of one hardware function, made from the C text given on standard input.
+project() {  # project NAME [ONNIOS]
+  mkdir -p "$work/$1"
+  cat >"$work/$1/$1.c"
+  check "$1: project" 0 "$batch" --save "$work/$1/$1.kpr" "$work/$1/$1.c"
+  sed -i -e 's/(hardware 0)/(hardware 1)/' -e "s/(onnios 0)/(onnios ${2:-0})/" "$work/$1/$1.kpr"
+}
+
+# The programs' output behaves as it does outside: a reader that goes away ends the program.
+project talker <<'C'
+#include <stdio.h>
+void twice(int a, int *b) { *b = 2 * a; }
+int main(void)
+{
+    int b = 0;
+    twice(1, &b);
+    for (;;)
+        printf("%d\n", b);
+}
+C
+timeout 60 bash -c "'$batch' --cosim '$work/talker/talker.kpr' 2>/dev/null | head -2" >"$work/out"
+[ $? -eq 124 ] && fail "talker: the co-simulation went on writing to a closed pipe"
+expect_same "talker: output" "$work/out" "$(printf '2\n2')"
+
+# One co-simulation at a time in a project; the logs are written anew, never through a link.
+echo outside >"$work/outside.txt"
+ln -sf "$work/outside.txt" "$work/dsp/cosim_dir/simulation.log"
+"$batch" --cosim "$work/dsp/dsp.kpr" >/dev/null 2>"$work/first.err" &
+first=$!
+sleep 0.3
+check "a second run at once" 4 "$batch" --cosim "$work/dsp/dsp.kpr"
+expect_in "a second run at once: message" "$work/err" "a co-simulation already runs in"
+wait "$first" || fail "the first run failed: $(cat "$work/first.err")"
+expect_same "a log link" "$work/outside.txt" "outside"
+
+# A slave processor's program that ends, and a model whose function ends its program, are
+# named; a slave that computes for ever is ended by the time limit.
+project quitter 1 <<'C'
+#include <stdlib.h>
+void work(int a, int *b) { if (a == 2) exit(9); *b = a; }
+int main(void) { int b = 0, i; for (i = 0; i < 4; i++) work(i, &b); return b; }
+C
+check "a slave that ends" 4 "$batch" --cosim "$work/quitter/quitter.kpr"
+expect_in "a slave that ends: message" "$work/err" "the program of slave processor work ended"
+project leaver <<'C'
+#include <stdlib.h>
+void work(int a, int *b) { if (a == 2) exit(7); *b = a; }
+int main(void) { int b = 0, i; for (i = 0; i < 4; i++) work(i, &b); return b; }
+C
+check "a model that ends its program" 4 "$batch" --cosim "$work/leaver/leaver.kpr"
+expect_in "a model that ends its program: message" "$work/err" \
+  "the program that computes work ended during its call"
+project spinner 1 <<'C'
+void work(int a, int *b) { for (;;) *b = a; }
+int main(void) { int b = 0; work(1, &b); return b; }
+C
+check "a slave computing for ever" 4 "$batch" --cosim --timeout 3 "$work/spinner/spinner.kpr"
+expect_in "a slave computing for ever: message" "$work/err" "still running after 3 s"
+check "a wave into a folder" 2 "$batch" --cosim --wave "$work" "$work/spinner/spinner.kpr"
+
 finish co-simulation

@@ -20,6 +20,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
 
 unsigned short kestrova_cosim_read(unsigned address);
@@ -90,10 +91,32 @@ void kestrova_cosim_fail(const char *message)
     exit(4);
 }
 
+/* A write to a simulation that has ended fails instead of ending the program: SIGPIPE is held
+   back for the channel's writes only, and one it raised there is taken, so that the program's
+   own writes (to a pipe that closes, say) behave as they always do. */
+static ssize_t kestrova_cosim_write_channel(const char *line, size_t length)
+{
+    sigset_t pipe_signal, before;
+    ssize_t written;
+    int failure;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    sigprocmask(SIG_BLOCK, &pipe_signal, &before);
+    written = write(kestrova_cosim.to_system, line, length);
+    failure = errno;
+    if (written < 0 && failure == EPIPE && !sigismember(&before, SIGPIPE)) {
+        const struct timespec now = {0, 0};
+        sigtimedwait(&pipe_signal, NULL, &now);
+    }
+    sigprocmask(SIG_SETMASK, &before, NULL);
+    errno = failure;
+    return written;
+}
+
 static void kestrova_cosim_send(const char *line, size_t length)
 {
     while (length > 0) {
-        const ssize_t written = write(kestrova_cosim.to_system, line, length);
+        const ssize_t written = kestrova_cosim_write_channel(line, length);
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -402,7 +425,5 @@ __attribute__((constructor)) static void kestrova_cosim_open(void)
     }
     kestrova_cosim.check = getenv("KESTROVA_COSIM_CHECK") != NULL &&
                            strcmp(getenv("KESTROVA_COSIM_CHECK"), "1") == 0;
-    /* A write to a simulation that has ended fails instead of ending the program. */
-    signal(SIGPIPE, SIG_IGN);
     atexit(kestrova_cosim_end);
 }
