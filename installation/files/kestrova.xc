@@ -274,6 +274,24 @@ static void kestrova_model_serve(unsigned slot)
     function->status = KESTROVA_DONE;
 }
 
+/* The model serves a call at once, so a function is BUSY only while its own call is computed: a
+   stub that asks then is the function calling itself, which no block or slave processor can
+   serve, and which would wait for ever. */
+static void kestrova_model_calls_itself(unsigned slot)
+{
+    char message[256];
+    snprintf(message, sizeof message,
+             "%s calls itself, directly or through functions placed outside its processor: a "
+             "block or slave processor serves one call at a time, and the model cannot compute it",
+             kestrova_model_functions[slot].name);
+#ifdef KESTROVA_COSIM
+    kestrova_cosim_fail(message);
+#else
+    fprintf(stderr, "kestrova bus model: %s\n", message);
+    exit(4);
+#endif
+}
+
 kestrova_word kestrova_model_read(unsigned address)
 {
     const unsigned slot = (address >> 8) & 0x7Fu;
@@ -289,6 +307,9 @@ kestrova_word kestrova_model_read(unsigned address)
     }
     switch (offset) {
     case KESTROVA_STATUS:
+        if ((kestrova_model_bus[slot].status & KESTROVA_BUSY) != 0) {
+            kestrova_model_calls_itself(slot);
+        }
         return kestrova_model_bus[slot].status;
     case KESTROVA_CYCLES:
         return kestrova_model_bus[slot].cycles;

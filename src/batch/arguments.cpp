@@ -1,6 +1,8 @@
 #include "batch/arguments.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 
 namespace kestrova::batch {
 
@@ -50,6 +52,16 @@ std::optional<std::string> Arguments::TakeFile() {
         return std::nullopt;
     }
     return arguments_.front();
+}
+
+std::optional<long> PositiveNumber(const std::string& text) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || value <= 0) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 }  // namespace kestrova::batch

@@ -28,4 +28,7 @@ private:
     std::string error_;
 };
 
+// A whole number above zero written in decimal; none for anything else.
+std::optional<long> PositiveNumber(const std::string& text);
+
 }  // namespace kestrova::batch

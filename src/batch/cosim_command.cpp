@@ -50,22 +50,18 @@ int RunCosim(Arguments& arguments) {
         timeout = setting;
     }
     if (timeout) {
-        char* end = nullptr;
-        errno = 0;
-        const long value = std::strtol(timeout->c_str(), &end, 10);
-        if (timeout->empty() || *end != '\0' || errno != 0 || value <= 0) {
+        const std::optional<long> seconds = PositiveNumber(*timeout);
+        if (!seconds) {
             return UsageError("--timeout wants a number of seconds, not \"" + *timeout + "\"");
         }
-        options.seconds = value;
+        options.seconds = *seconds;
     }
     if (const std::optional<std::string> cycles = arguments.TakeValue("--cycles")) {
-        char* end = nullptr;
-        errno = 0;
-        const long value = std::strtol(cycles->c_str(), &end, 10);
-        if (cycles->empty() || *end != '\0' || errno != 0 || value <= 0) {
+        const std::optional<long> value = PositiveNumber(*cycles);
+        if (!value) {
             return UsageError("--cycles wants a number of clock cycles, not \"" + *cycles + "\"");
         }
-        options.cycles = value;
+        options.cycles = *value;
     }
     CKestrova2Doc document;
     if (const int code = OpenCommandFile(arguments, document, LogStream::kStandardError);

@@ -28,16 +28,6 @@ const char* const kToolUsage =
 
 namespace {
 
-std::optional<long> PositiveNumber(const std::string& text) {
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno != 0 || value <= 0) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 struct ToolStep {
     const char* flag;
     std::function<int(CProject& root)> action;

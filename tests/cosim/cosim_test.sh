@@ -206,6 +206,12 @@ int main(void) { int b = 0; work(1, &b); return b; }
 C
 check "a slave computing for ever" 4 "$batch" --cosim --timeout 3 "$work/spinner/spinner.kpr"
 expect_in "a slave computing for ever: message" "$work/err" "still running after 3 s"
+project recursive <<'C'
+void fact(int n, int *r) { int s = 1; if (n > 1) fact(n - 1, &s); *r = n * s; }
+int main(void) { int r = 0; fact(4, &r); return r == 24 ? 0 : 1; }
+C
+check "a block that calls itself" 4 "$batch" --cosim --timeout 60 "$work/recursive/recursive.kpr"
+expect_in "a block that calls itself: message" "$work/err" "fact calls itself"
 check "a wave into a folder" 2 "$batch" --cosim --wave "$work" "$work/spinner/spinner.kpr"
 
 finish co-simulation
