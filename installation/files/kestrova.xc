@@ -454,7 +454,6 @@ void kestrova_cosim_call_end(void);
 int kestrova_cosim_checking(void);
 unsigned long kestrova_cosim_call_number(void);
 const char *kestrova_cosim_function(void);
-void kestrova_cosim_fail(const char *message);
 void kestrova_cosim_quietly(void (*write)(unsigned, kestrova_word), unsigned address,
                             kestrova_word value);
 int kestrova_cosim_is_model(const char *function);
