@@ -9,6 +9,9 @@
 #include "core/format.h"
 #include "core/trace.h"
 
+// In the scanner's own file, where its internals are known.
+void cfront_yy_not_at_line_start(void* scanner);
+
 namespace kestrova {
 
 namespace {
@@ -122,13 +125,13 @@ void CLexer::MarkUnclosed(size_t quote, Unclosed kind) {
 // «typeof (...)» a type name, so that the grammar need not know what compilers put in them.
 int CLexer::NextToken() {
     for (;;) {
-        const int code = Scan();
+        const int code = Lex();
         if (code == kAttributeWord) {
             SkipParenthesised();
             continue;
         }
         if (code == kTypeofWord) {
-            const Scanned word = Current();
+            PpToken word = Current();
             if (!SkipParenthesised()) {
                 continue;
             }
@@ -157,7 +160,7 @@ int CLexer::NextToken() {
             lastCode_ = code;
             return code;
         }
-        const Scanned word = Current();
+        PpToken word = Current();
         int next = Lex();
         while (next == VOLATILE || next == GOTO || next == kAsmWord) {
             next = Lex();
@@ -165,33 +168,105 @@ int CLexer::NextToken() {
         if (next == '(') {
             SkipToClose();
         } else {
-            ahead_ = Current();
-            ahead_->code = next;
+            PushBack(next);
         }
-        tokenText_ = word.text;
-        tokenPosition_ = word.position;
+        Restore(word);
         return ASM_TEXT;
     }
 }
 
-int CLexer::Scan() {
-    if (!ahead_) {
-        return Lex();
-    }
-    Restore(*ahead_);
-    const int code = ahead_->code;
-    ahead_.reset();
-    return code;
+PpToken CLexer::Current() const {
+    PpToken token;
+    token.text = tokenText_;
+    token.position = tokenPosition_;
+    token.line = line_;
+    token.space_before = tokenSpaceBefore_;
+    token.invocation = tokenInvocation_;
+    token.invoked = tokenInvoked_;
+    token.body_of = tokenMacro_;
+    return token;
 }
 
+void CLexer::PushBack(int code) {
+    PpToken token = Current();
+    token.code = code;
+    expander_.PushBack(std::move(token));
+}
+
+void CLexer::Restore(PpToken& token) {
+    tokenText_ = std::move(token.text);
+    tokenPosition_ = token.position;
+    line_ = token.line;
+    tokenSpaceBefore_ = token.space_before;
+    tokenInvocation_ = token.invocation;
+    tokenInvoked_ = std::move(token.invoked);
+    tokenMacro_ = std::move(token.body_of);
+}
+
+// Most tokens come straight from the scanner; a macro's name, and whatever is pending, go
+// through the expander.
 int CLexer::Lex() {
+    for (;;) {
+        int code = 0;
+        if (expander_.Idle()) {
+            code = LexSource();
+            if (code != kWordToken) {
+                return code;
+            }
+            if (parser_.KindOfWord(tokenText_) != TypeNameQuery::WordKind::kMacro) {
+                if ((code = WordCode(tokenText_)) != 0) {
+                    return code;
+                }
+                continue;
+            }
+            PushBack(kWordToken);
+        }
+        PpToken token;
+        if (!expander_.Next(token)) {
+            EndOfInput();
+            return 0;
+        }
+        code = token.code;
+        Restore(token);
+        if (code == kWordToken) {
+            code = WordCode(tokenText_);
+        }
+        if (code != 0 && code != kHashToken && code != kHashHashToken) {
+            return code;
+        }
+    }
+}
+
+// What the parser takes a word for just now: a macro left unexpanded here (one inside its own
+// expansion, a function-like one without arguments) is a name.
+int CLexer::WordCode(std::string_view word) const {
+    switch (parser_.KindOfWord(word)) {
+    case TypeNameQuery::WordKind::kDropped:
+        return 0;
+    case TypeNameQuery::WordKind::kTypeName:
+        return TYPE_NAME;
+    case TypeNameQuery::WordKind::kStringLiteral:
+        return STRING_LITERAL;
+    case TypeNameQuery::WordKind::kIdentityMacro:
+        return kIdentityMacroWord;
+    case TypeNameQuery::WordKind::kIdentifier:
+    case TypeNameQuery::WordKind::kMacro:
+        break;
+    }
+    return IDENTIFIER;
+}
+
+int CLexer::LexSource() {
     for (;;) {
         if (inPlace_ != nullptr) {
             inPlaceStarted_ = true;
-            const int code = inPlace_->NextToken();
+            const int code = inPlace_->LexSource();
             if (code != 0) {
+                inPlace_->braceDepth_ += code == '{' ? 1 : code == '}' && inPlace_->braceDepth_ > 0 ? -1 : 0;
+                inPlace_->lastCode_ = code;
                 tokenText_ = inPlace_->TokenText();
                 tokenPosition_ = inPlacePosition_;
+                tokenSpaceBefore_ = inPlace_->tokenSpaceBefore_;
                 line_ = inPlaceLine_;
                 return code;
             }
@@ -205,23 +280,57 @@ int CLexer::Lex() {
     }
 }
 
-void CLexer::Restore(const Scanned& token) {
-    tokenText_ = token.text;
-    tokenPosition_ = token.position;
-    line_ = token.line;
+bool CLexer::NextSourceToken(PpToken& token) {
+    const int code = LexSource();
+    if (code == 0) {
+        return false;
+    }
+    token = Current();
+    token.code = code;
+    return true;
+}
+
+std::shared_ptr<const MacroDefinition> CLexer::ExpandableMacro(std::string_view word) {
+    return parser_.MacroToExpand(word);
+}
+
+namespace {
+
+// A macro's body has no directives and names no types: its words are classified where the
+// expansion is handed out.
+class BodyQuery : public TypeNameQuery {
+public:
+    bool IsTypeName(std::string_view) const override { return false; }
+};
+
+}  // namespace
+
+std::vector<PpToken> CLexer::Tokenize(std::string_view text) {
+    static const BodyQuery query;
+    CLexer body(query);
+    body.macroBody_ = true;
+    std::vector<PpToken> tokens;
+    if (!body.SetInput(text)) {
+        return tokens;
+    }
+    cfront_yy_not_at_line_start(body.scanner_);
+    PpToken token;
+    while (body.NextSourceToken(token)) {
+        tokens.push_back(std::move(token));
+    }
+    return tokens;
 }
 
 // With an identity macro's name just scanned: its "(" and the ")" that matches it vanish, and 0
 // tells the caller to go on. Without a parenthesis after it, the name is an identifier.
 int CLexer::IdentityMacro() {
-    const Scanned word = Current();
+    PpToken word = Current();
     const int next = Lex();
     if (next == '(') {
         droppedCloses_.push_back(++openParentheses_);
         return 0;
     }
-    ahead_ = Current();
-    ahead_->code = next;
+    PushBack(next);
     Restore(word);
     return IDENTIFIER;
 }
@@ -231,8 +340,7 @@ int CLexer::IdentityMacro() {
 bool CLexer::SkipParenthesised() {
     const int code = Lex();
     if (code != '(') {
-        ahead_ = Current();
-        ahead_->code = code;
+        PushBack(code);
         return false;
     }
     SkipToClose();
@@ -256,25 +364,14 @@ int CLexer::CharacterCount() { return FileByteNumber(consumed_) - 1; }
 int CLexer::Token(int code, const char* text, size_t length) {
     tokenText_.assign(text, length);
     tokenPosition_ = FileByteNumber(tokenStart_);
-    return code;
-}
-
-// 0 for a word that is dropped.
-int CLexer::Identifier(int identifierCode, int typeNameCode, int stringCode, const char* text,
-                       size_t length) {
-    switch (parser_.KindOfWord(std::string_view(text, length))) {
-    case TypeNameQuery::WordKind::kDropped:
-        return 0;
-    case TypeNameQuery::WordKind::kTypeName:
-        return Token(typeNameCode, text, length);
-    case TypeNameQuery::WordKind::kStringLiteral:
-        return Token(stringCode, text, length);
-    case TypeNameQuery::WordKind::kIdentityMacro:
-        return Token(kIdentityMacroWord, text, length);
-    case TypeNameQuery::WordKind::kIdentifier:
-        break;
+    tokenSpaceBefore_ = tokenStart_ != lastTokenEnd_;
+    lastTokenEnd_ = consumed_;
+    if (tokenInvocation_ != 0) {
+        tokenInvocation_ = 0;
+        tokenInvoked_.clear();
+        tokenMacro_.clear();
     }
-    return Token(identifierCode, text, length);
+    return code;
 }
 
 // Only the line is kept: a source may hold a great many such characters.
@@ -374,7 +471,9 @@ bool CLexer::EndDirective() {
         if (!name.empty() && !functionLike) {
             parser_.ObjectMacro(name, Trimmed(rest));
         } else if (!name.empty()) {
-            parser_.FunctionMacro(name, IsIdentityMacro(rest.substr(1)));
+            const std::optional<MacroDefinition> definition = FunctionMacroDefinition(name, rest);
+            parser_.FunctionMacro(name, definition ? &*definition : nullptr,
+                                  IsIdentityMacro(rest.substr(1)));
         }
     } else if (keyword == "undef") {
         const std::string_view name = TakeWord(rest);
@@ -423,8 +522,12 @@ public:
         outer_.ObjectMacro(name, body);
     }
     void MacroUndefined(std::string_view name) const override { outer_.MacroUndefined(name); }
-    void FunctionMacro(std::string_view name, bool identity) const override {
-        outer_.FunctionMacro(name, identity);
+    void FunctionMacro(std::string_view name, const MacroDefinition* definition,
+                       bool identity) const override {
+        outer_.FunctionMacro(name, definition, identity);
+    }
+    std::shared_ptr<const MacroDefinition> MacroToExpand(std::string_view name) const override {
+        return outer_.MacroToExpand(name);
     }
     const MacroLookup* Macros() const override { return outer_.Macros(); }
     std::optional<std::string> InPlaceText(std::string_view name) const override {

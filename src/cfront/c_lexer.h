@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cfront/condition.h"
+#include "cfront/macro_expander.h"
 
 namespace kestrova {
 
@@ -28,16 +29,24 @@ public:
     virtual bool OriginalDialect() const { return false; }
     // What a word the lexer scans stands for. A dropped word is a macro that expands to
     // qualifiers or to nothing; an identity macro («#define P(x) x», as prototypes of old were
-    // wrapped) vanishes with the parentheses of its argument.
-    enum class WordKind { kIdentifier, kTypeName, kDropped, kStringLiteral, kIdentityMacro };
+    // wrapped) vanishes with the parentheses of its argument; any other macro is expanded.
+    enum class WordKind {
+        kIdentifier, kTypeName, kDropped, kStringLiteral, kIdentityMacro, kMacro
+    };
     virtual WordKind KindOfWord(std::string_view name) const {
         return IsTypeName(name) ? WordKind::kTypeName : WordKind::kIdentifier;
     }
     virtual void ObjectMacro(std::string_view /*name*/, std::string_view /*body*/) const {}
     // «#undef»; and a function-like macro, which replaces an object-like one of the same name.
     virtual void MacroUndefined(std::string_view /*name*/) const {}
-    virtual void FunctionMacro(std::string_view name, bool /*identity*/) const {
+    // A function-like macro's definition is none when its parameter list is not one.
+    virtual void FunctionMacro(std::string_view name, const MacroDefinition* /*definition*/,
+                               bool /*identity*/) const {
         MacroUndefined(name);
+    }
+    // The definition of a macro the lexer expands (kMacro).
+    virtual std::shared_ptr<const MacroDefinition> MacroToExpand(std::string_view /*name*/) const {
+        return nullptr;
     }
     virtual void QuotedInclude(std::string_view /*name*/) const {}
     // A #define begins at this 1-based position of the file (its first blank or its "#").
@@ -56,10 +65,10 @@ public:
     }
 };
 
-class CLexer {
+class CLexer : private TokenSupply {
 public:
     explicit CLexer(const TypeNameQuery& parser);
-    ~CLexer();
+    ~CLexer() override;
     CLexer(const CLexer&) = delete;
     CLexer& operator=(const CLexer&) = delete;
 
@@ -70,6 +79,12 @@ public:
 
     const std::string& TokenText() const { return tokenText_; }
     int TokenPosition() const { return tokenPosition_; }
+    // For a token that a macro's expansion made: where the outermost invocation begins and its
+    // macro (0 and empty for the user's own tokens), and the macro from whose body it comes
+    // (empty for the user's bytes, also those of an argument).
+    int TokenInvocation() const { return tokenInvocation_; }
+    const std::string& TokenInvoked() const { return tokenInvoked_; }
+    const std::string& TokenMacro() const { return tokenMacro_; }
     int Line() const { return line_; }
     // Bytes of the file taken so far.
     int CharacterCount();
@@ -111,8 +126,7 @@ public:
         line_ = line;
     }
     int Token(int code, const char* text, size_t length);
-    int Identifier(int identifierCode, int typeNameCode, int stringCode, const char* text,
-                   size_t length);
+    bool ScansMacroBody() const { return macroBody_; }
     void CountMessageLine() { ++messageLine_; }
     void NonStandardCharacter();
     void EndOfInput();
@@ -131,18 +145,19 @@ public:
 
 private:
     int FileByteNumber(size_t offset);
-    // One token scanned ahead and handed out next, as it was scanned.
-    struct Scanned {
-        int code = 0;
-        std::string text;
-        int position = 0;
-        int line = 1;
-    };
-    Scanned Current() const { return {0, tokenText_, tokenPosition_, line_}; }
-    void Restore(const Scanned& token);
-    int Scan();
-    // The scanner's next token, or that of a file included in place.
+    PpToken Current() const;
+    // The token handed out last, with the given code, to be handed out again next.
+    void PushBack(int code);
+    void Restore(PpToken& token);
+    // The next token with the macros expanded and the words classified.
     int Lex();
+    // The grammar's code of a word, 0 for one that is dropped.
+    int WordCode(std::string_view word) const;
+    // The scanner's next token, or that of a file included in place; words unclassified.
+    int LexSource();
+    bool NextSourceToken(PpToken& token) override;
+    std::shared_ptr<const MacroDefinition> ExpandableMacro(std::string_view word) override;
+    std::vector<PpToken> Tokenize(std::string_view text) override;
     bool IncludeInPlace(std::string_view name);
     int IdentityMacro();
     void FindUnclosedQuotes();
@@ -168,12 +183,18 @@ private:
     size_t nextUnclosed_ = 0;
     size_t consumed_ = 0;
     int line_ = 1;
-    std::optional<Scanned> ahead_;     // a token scanned before its turn, handed out next
+    MacroExpander expander_{*this};
+    bool macroBody_ = false;           // the input is a macro's body, scanned for its tokens
     int openParentheses_ = 0;
     std::vector<int> droppedCloses_;   // the nesting levels whose ")" closes an identity macro
     size_t tokenStart_ = 0;
     std::string tokenText_;
     int tokenPosition_ = 0;
+    bool tokenSpaceBefore_ = false;
+    size_t lastTokenEnd_ = 0;
+    int tokenInvocation_ = 0;
+    std::string tokenInvoked_;
+    std::string tokenMacro_;
     int messageLine_ = 1;
     int nonStandardLine_ = 0;  // of the last non-standard character; 0 before any
     const bool trace_;

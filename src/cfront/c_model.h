@@ -59,6 +59,10 @@ public:
     // body of an if, else, while, for or do, so that a rewrite must keep it one statement.
     int statement_position = 0;
     bool sole_body = false;
+    // The macro from whose body the callee's name comes: the call stands in its expansion, at
+    // the invocation's position, and its text is not there. Empty for a name the file spells,
+    // also in a macro's argument.
+    std::string macro;
 };
 
 class CFuncDef : public CModelNode {
@@ -80,6 +84,9 @@ public:
     std::string file;
     int include_line = 0;
     bool Included() const { return !file.empty(); }
+    // The macro whose invocation defines it («DEFINE_LIST(node)»); empty for a definition
+    // written out in the file.
+    std::string macro;
     // The names its body uses as variables or functions, and what it declares itself (a local
     // may hide a file-scope variable of the same name).
     std::set<std::string> uses;

@@ -37,11 +37,15 @@ bool CParser::IsTypeName(std::string_view name) const {
     return KindOfWord(name) == WordKind::kTypeName;
 }
 
+// A macro is expanded wherever it stands, also after «struct».
 TypeNameQuery::WordKind CParser::KindOfWord(std::string_view name) const {
+    const unsigned char flags = ParseData::Instance().FlagsOf(name);
+    if ((flags & ParseData::kExpandedMacroFlag) != 0) {
+        return WordKind::kMacro;
+    }
     if (tagFlag_) {
         return WordKind::kIdentifier;
     }
-    const unsigned char flags = ParseData::Instance().FlagsOf(name);
     if ((flags & ParseData::kDroppedFlag) != 0) {
         return WordKind::kDropped;
     }
@@ -175,6 +179,7 @@ void CParser::ObjectMacro(std::string_view name, std::string_view body) const {
         ParseData::Instance().AddStringMacro(name);
         break;
     case MacroKind::kOther:
+        ParseData::Instance().AddExpandedMacro(name);
         break;
     }
 }
@@ -190,15 +195,30 @@ void CParser::MacroUndefined(std::string_view name) const {
 // Prototypes were wrapped for compilers without them by a macro defined twice, as the identity
 // and as «()», one definition in each branch of a conditional; both branches are read, so the
 // identity, once seen, stays until «#undef».
-void CParser::FunctionMacro(std::string_view name, bool identity) const {
-    macros_->DefineFunction(name);
+void CParser::FunctionMacro(std::string_view name, const MacroDefinition* definition,
+                            bool identity) const {
+    if (definition != nullptr) {
+        macros_->Define(*definition);
+    } else {
+        macros_->DefineFunction(name);
+    }
     ParseData& data = ParseData::Instance();
     if (identity) {
         data.ForgetMacro(name);
         data.AddIdentityMacro(name);
     } else if ((data.FlagsOf(name) & ParseData::kIdentityMacroFlag) == 0) {
         data.ForgetMacro(name);
+        if (definition != nullptr) {
+            data.AddExpandedMacro(name);
+        }
     }
+}
+
+std::shared_ptr<const MacroDefinition> CParser::MacroToExpand(std::string_view name) const {
+    if ((ParseData::Instance().FlagsOf(name) & ParseData::kExpandedMacroFlag) == 0) {
+        return nullptr;
+    }
+    return macros_->Find(name);
 }
 
 void CParser::ConditionNotEvaluated(int line, std::string_view directive) const {
@@ -282,7 +302,8 @@ void CParser::QuotedInclude(std::string_view name) const {
             path.c_str(), why.empty() ? "out of memory\n" : why.c_str());
         if (parser.ErrorPosition() > 0) {
             Log.WriteText(
-                ParseErrorDetail(bytes, path, parser.ErrorPosition(), parser.ErrorToken()));
+                ParseErrorDetail(bytes, path, parser.ErrorPosition(), parser.ErrorToken(),
+                                 parser.ErrorMacro()));
         }
         brokenHeaders_ += (brokenHeaders_.empty() ? "" : ", ") + path;
     }
@@ -324,7 +345,8 @@ void CParser::NoteDeclaratorToken(int code, int position) {
     NoteDimensionToken(code);
 }
 
-// The text between brackets, for the dimension of an array declarator that ends with them.
+// The text between brackets, for the dimension of an array declarator that ends with them. A
+// macro's expansion counts as the macro's name, as the file spells it («v[N]»).
 void CParser::NoteDimensionToken(int code) {
     if (code == ']' && bracketDepth_ > 0 && --bracketDepth_ == 0) {
         lastDimension_ = std::move(dimension_);
@@ -332,7 +354,12 @@ void CParser::NoteDimensionToken(int code) {
         return;
     }
     if (bracketDepth_ > 0) {
-        dimension_ += (dimension_.empty() ? "" : " ") + lexer_->TokenText();
+        const int invocation = lexer_->TokenInvocation();
+        if (invocation == 0 || invocation != lastDimensionInvocation_) {
+            dimension_ += (dimension_.empty() ? "" : " ") +
+                          (invocation != 0 ? lexer_->TokenInvoked() : lexer_->TokenText());
+        }
+        lastDimensionInvocation_ = invocation;
     }
     if (code == '[' && bracketDepth_++ == 0) {
         dimension_.clear();
@@ -343,6 +370,7 @@ void CParser::SyntaxError() {
     message_ = Format("Error at line %d: %s\n", lexer_->Line(), lexer_->TokenText().c_str());
     errorPosition_ = lexer_->TokenPosition();
     errorToken_ = lexer_->TokenText();
+    errorMacro_ = lexer_->TokenInvoked();
     Trace(message_ + "\n");
 }
 
@@ -365,6 +393,8 @@ void CParser::FreeStack(void* block) {
 void CParser::IdentifierAccepted() {
     lastIdentifier_ = lexer_->TokenText();
     lastIdentifierPosition_ = lexer_->TokenPosition();
+    lastIdentifierMacro_ = lexer_->TokenMacro();
+    lastIdentifierInvoked_ = lexer_->TokenInvoked();
 }
 
 void CParser::BeginMembers() {
@@ -396,6 +426,7 @@ void CParser::RecordCall() {
     call.callee = lastIdentifier_;
     call.position = lastIdentifierPosition_;
     call.line = lexer_->Line();
+    call.macro = lastIdentifierMacro_;
     currentFunction_->calls.push_back(std::move(call));
     lastCall_ = currentFunction_->calls.size() - 1;
 }
@@ -469,7 +500,7 @@ void CParser::OpenList(ListKind kind) {
         return;
     }
     lists_.push_back({true, currentType_, collecting_, lastIdentifier_, lastIdentifierPosition_,
-                      parameterName_});
+                      lastIdentifierInvoked_, parameterName_});
     currentType_ = CTypeSpec();
     collecting_ = false;
 }
@@ -481,6 +512,7 @@ void CParser::OpenFunctionDeclarator(ListKind kind) {
     if (!inFunction_) {
         functionName_ = lastIdentifier_;
         functionPosition_ = lastIdentifierPosition_;
+        functionMacro_ = lastIdentifierInvoked_;
     }
     functionNamed_ = true;
     declaresFunction_ = plainDeclarator_;
@@ -513,6 +545,7 @@ void CParser::CloseList(ListKind) {
         currentType_.function_declarator = true;
         lastIdentifier_ = std::move(list.lastIdentifier);
         lastIdentifierPosition_ = list.lastIdentifierPosition;
+        lastIdentifierInvoked_ = std::move(list.lastIdentifierInvoked);
         parameterName_ = std::move(list.parameterName);
     }
 }
@@ -636,6 +669,7 @@ void CParser::BeginFunction() {
         function.start_line = function.return_type->line;
     }
     function.name_position = functionPosition_;
+    function.macro = functionMacro_;
     while (!pendingParameters_.empty()) {
         CParamDecl parameter = std::move(pendingParameters_.front());
         pendingParameters_.pop_front();

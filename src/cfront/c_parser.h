@@ -50,6 +50,8 @@ public:
     // headers that did not parse before it.
     int ErrorPosition() const { return errorPosition_; }
     const std::string& ErrorToken() const { return errorToken_; }
+    // The macro whose expansion holds that token; empty when the file spells it.
+    const std::string& ErrorMacro() const { return errorMacro_; }
     const std::string& BrokenHeaders() const { return brokenHeaders_; }
 
     bool OriginalDialect() const override { return dialect_ == Dialect::kOriginal; }
@@ -57,7 +59,9 @@ public:
     WordKind KindOfWord(std::string_view name) const override;
     void ObjectMacro(std::string_view name, std::string_view body) const override;
     void MacroUndefined(std::string_view name) const override;
-    void FunctionMacro(std::string_view name, bool identity) const override;
+    void FunctionMacro(std::string_view name, const MacroDefinition* definition,
+                       bool identity) const override;
+    std::shared_ptr<const MacroDefinition> MacroToExpand(std::string_view name) const override;
     void QuotedInclude(std::string_view name) const override;
     void MacroDefinedAt(int position) const override { program_.macro_positions.push_back(position); }
     const MacroLookup* Macros() const override { return macros_; }
@@ -129,6 +133,7 @@ private:
         bool collecting = false;
         std::string lastIdentifier;
         int lastIdentifierPosition = 0;
+        std::string lastIdentifierInvoked;
         std::string parameterName;
     };
 
@@ -154,8 +159,12 @@ private:
     std::deque<CParamDecl> pendingParameters_;
     std::string lastIdentifier_;
     int lastIdentifierPosition_ = 0;
+    std::string lastIdentifierMacro_;    // the macro whose body it comes from
+    std::string lastIdentifierInvoked_;  // the macro whose invocation it stands in
+    int lastDimensionInvocation_ = 0;    // the invocation whose name the dimension has taken
     std::string functionName_;
     int functionPosition_ = 0;
+    std::string functionMacro_;
     bool functionNamed_ = false;  // the declarator being parsed has had its function name
     bool declaresFunction_ = false;  // its name is followed by its list: not a pointer to one
     bool hasReturnType_ = false;  // its specifiers came before the function's name
@@ -182,6 +191,7 @@ private:
     std::string message_;
     int errorPosition_ = 0;
     std::string errorToken_;
+    std::string errorMacro_;
     mutable std::string brokenHeaders_;
     std::vector<std::unique_ptr<std::byte[]>> stackBlocks_;
     const bool trace_;  // read once: the lexer asks of every word

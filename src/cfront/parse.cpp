@@ -24,6 +24,7 @@ struct Outcome {
     std::string message;  // the lexer's, else the parser's
     int errorPosition = 0;
     std::string errorToken;
+    std::string errorMacro;
     std::string brokenHeaders;
     std::string captured;
     size_t capturedLength = 0;
@@ -45,6 +46,7 @@ Outcome RunParse(CProgram& program, std::string_view source,
     if (outcome.message.empty()) {
         outcome.errorPosition = parser.ErrorPosition();
         outcome.errorToken = parser.ErrorToken();
+        outcome.errorMacro = parser.ErrorMacro();
         outcome.message = parser.Message();
     }
     outcome.capturedLength = lexer.CapturedLength();
@@ -67,7 +69,8 @@ void LogWhereItStopped(const Outcome& outcome, std::string_view source, const st
     if (outcome.result == 0 || outcome.errorPosition <= 0) {
         return;
     }
-    std::string detail = ParseErrorDetail(source, file, outcome.errorPosition, outcome.errorToken);
+    std::string detail = ParseErrorDetail(source, file, outcome.errorPosition, outcome.errorToken,
+                                          outcome.errorMacro);
     if (!outcome.brokenHeaders.empty()) {
         detail += "  (" + outcome.brokenHeaders +
                   " did not parse before it: what the header defines after its error is unknown "

@@ -67,13 +67,16 @@ void ParseData::AddStringMacro(std::string_view name) { AddFlags(name, kStringMa
 
 void ParseData::AddIdentityMacro(std::string_view name) { AddFlags(name, kIdentityMacroFlag); }
 
+void ParseData::AddExpandedMacro(std::string_view name) { AddFlags(name, kExpandedMacroFlag); }
+
 void ParseData::ForgetMacro(std::string_view name) {
     const auto word = words_.find(name);
     if (word == words_.end()) {
         return;
     }
     word->second &= static_cast<unsigned char>(
-        ~(kMacroTypeFlag | kDroppedFlag | kStringMacroFlag | kIdentityMacroFlag));
+        ~(kMacroTypeFlag | kDroppedFlag | kStringMacroFlag | kIdentityMacroFlag |
+          kExpandedMacroFlag));
     if (word->second == 0) {
         words_.erase(word);
     }

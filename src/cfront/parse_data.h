@@ -27,6 +27,8 @@ public:
     void AddStringMacro(std::string_view name);
     // «#define P(x) x»: a macro that only hands on its argument.
     void AddIdentityMacro(std::string_view name);
+    // Any other macro: the lexer expands it.
+    void AddExpandedMacro(std::string_view name);
     void ForgetMacro(std::string_view name);
     bool IsDroppedWord(std::string_view name) const;
     // Both answers at once, for the lexer, which asks of every word; a dropped word is not a type.
@@ -37,6 +39,7 @@ public:
         kDroppedFlag = 4,
         kStringMacroFlag = 8,
         kIdentityMacroFlag = 16,
+        kExpandedMacroFlag = 32,
     };
     unsigned char FlagsOf(std::string_view name) const;
 

@@ -7,9 +7,12 @@
 namespace kestrova {
 
 std::string ParseErrorDetail(std::string_view source, const std::string& file, int position,
-                             const std::string& token) {
+                             const std::string& token, const std::string& macro) {
+    const std::string stop =
+        "the C parser stops at \"" + token + "\"" +
+        (macro.empty() ? std::string() : " in the expansion of the macro " + macro);
     if (position < 1 || static_cast<size_t>(position) > source.size() + 1) {
-        return Format("Error: %s: the C parser stops at \"%s\"\n", file.c_str(), token.c_str());
+        return Format("Error: %s: %s\n", file.c_str(), stop.c_str());
     }
     const size_t at = static_cast<size_t>(position) - 1;
     const size_t lineStart = source.rfind('\n', at == 0 ? 0 : at - 1);
@@ -28,8 +31,8 @@ std::string ParseErrorDetail(std::string_view source, const std::string& file, i
     }
     constexpr size_t kLongest = 240;
     const std::string shown(line.substr(0, kLongest));
-    return Format("Error: %s:%ld:%zu: the C parser stops at \"%s\"\n%s\n%s^\n", file.c_str(),
-                  lineNumber, at - begin + 1, token.c_str(), shown.c_str(),
+    return Format("Error: %s:%ld:%zu: %s\n%s\n%s^\n", file.c_str(), lineNumber, at - begin + 1,
+                  stop.c_str(), shown.c_str(),
                   under.size() <= kLongest ? under.c_str() : "");
 }
 

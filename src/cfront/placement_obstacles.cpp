@@ -47,6 +47,10 @@ PlacementObstacles ProgramFacts::ObstaclesOf(const CFuncDef& function) const {
     for (size_t index = 0; index < function.parameters.size(); ++index) {
         AddObstacles(*this, program_, function, index, obstacles);
     }
+    if (!function.macro.empty()) {
+        obstacles.slave.push_back("it is defined by an invocation of the macro " + function.macro +
+                                  ", out of which a slave processor's program cannot be cut");
+    }
     return obstacles;
 }
 

@@ -78,7 +78,8 @@ std::optional<long> ProgramFacts::LengthAtCall(const CallOf& at, size_t index) c
     const CCallSite& call = *at.call;
     const size_t nameStart = static_cast<size_t>(call.position) - 1;
     const size_t nameEnd = nameStart + call.callee.size();
-    if (at.caller->Included() || call.position <= 0 || nameEnd > source_.size() ||
+    if (at.caller->Included() || !call.macro.empty() || call.position <= 0 ||
+        nameEnd > source_.size() ||
         source_.compare(nameStart, call.callee.size(), call.callee) != 0) {
         return std::nullopt;
     }

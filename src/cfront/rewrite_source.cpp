@@ -33,6 +33,12 @@ public:
                 outside_.insert(f->fname);
             }
         }
+        for (const int position : program.macro_positions) {
+            if (const std::optional<MacroBody> body =
+                    FindMacroBody(bytes_, static_cast<size_t>(position) - 1)) {
+                ownMacros_.insert(body->name);
+            }
+        }
         // The functions of included files stand in their own files, which are not rewritten.
         for (const CFuncDef& function : program.functions) {
             if (function.Included()) {
@@ -111,8 +117,22 @@ private:
         std::sort(calls.begin(), calls.end(),
                   [](const CCallSite* a, const CCallSite* b) { return a->position < b->position; });
         for (const CCallSite* call : calls) {
-            if (!PlacedOutside(call->callee) || call->position <= 0 ||
-                !planned_.insert(call->position).second) {
+            if (!PlacedOutside(call->callee) || call->position <= 0) {
+                continue;
+            }
+            // A call that a macro's body makes is rewritten in the body, where the file defines
+            // the macro; a header's macro is not the file's to rewrite.
+            if (!call->macro.empty()) {
+                if (ownMacros_.count(call->macro) == 0 &&
+                    notedMacroCalls_.emplace(call->position, call->callee).second) {
+                    Note(function.file.empty() ? sourcePath_ : function.file, call->line,
+                         call->callee, "in " + function.name,
+                         "it is made by the macro " + call->macro +
+                             " of a header, which Kestrova does not rewrite");
+                }
+                continue;
+            }
+            if (!planned_.insert(call->position).second) {
                 continue;
             }
             const size_t nameStart = static_cast<size_t>(call->position) - 1;
@@ -234,20 +254,22 @@ private:
     }
 
     void Note(const std::string& file, int line, const std::string& callee,
-              const std::string& where, const char* why) {
+              const std::string& where, const std::string& why) {
         leftAlone_.push_back(Format("%s:%d: the call of %s %s stays in software: %s",
-                                    file.c_str(), line, callee.c_str(), where.c_str(), why));
+                                    file.c_str(), line, callee.c_str(), where.c_str(), why.c_str()));
     }
 
+    // Functions that one macro's invocation defines share its position; a main whose name the
+    // file does not spell there cannot be renamed.
     void EnterFunctionAt(size_t n) {
-        if (next_ >= own_.size() || static_cast<int>(n) != own_[next_]->name_position) {
-            return;
-        }
-        const CFuncDef* function = own_[next_++];
-        if (function->name == "main") {
-            out_ += "prim_";
-            if (userMain_ == nullptr) {
-                userMain_ = function;
+        for (; next_ < own_.size() && static_cast<int>(n) == own_[next_]->name_position; ++next_) {
+            const CFuncDef* function = own_[next_];
+            if (function->name == "main" && bytes_.compare(n - 1, 4, "main") == 0 &&
+                !(n + 3 < bytes_.size() && IsWordByte(bytes_[n + 3]))) {
+                out_ += "prim_";
+                if (userMain_ == nullptr) {
+                    userMain_ = function;
+                }
             }
         }
     }
@@ -281,6 +303,8 @@ private:
     const std::string& sourcePath_;
     std::set<std::string> outside_;  // the functions placed outside this processor
     std::vector<const CFuncDef*> own_;
+    std::set<std::string> ownMacros_;         // the macros this file defines
+    std::set<std::pair<int, std::string>> notedMacroCalls_;  // position, callee
     std::set<int> planned_;                   // call positions already planned
     std::map<size_t, std::string> insertions_;  // offset: what goes before that byte
     std::vector<std::string> leftAlone_;

@@ -1,0 +1,354 @@
+#include "cfront/macro_expander.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace kestrova {
+
+namespace {
+
+// Between «##» operands: an argument with no tokens, which pastes as nothing.
+constexpr int kPlacemarker = 1013;
+
+// Tokens that expansions may heap up ahead of the parser; past it a macro is left unexpanded, so
+// that a definition that doubles at each level cannot take the machine's memory.
+constexpr size_t kMaxPendingTokens = size_t{1} << 18;
+
+bool Hides(const HideSet& hide, std::string_view name) {
+    return hide && std::find(hide->begin(), hide->end(), name) != hide->end();
+}
+
+HideSet With(const HideSet& hide, const std::string& name) {
+    auto names = hide ? std::make_shared<std::vector<std::string>>(*hide)
+                      : std::make_shared<std::vector<std::string>>();
+    names->push_back(name);
+    return names;
+}
+
+HideSet Intersection(const HideSet& a, const HideSet& b) {
+    if (!a || !b) {
+        return nullptr;
+    }
+    auto names = std::make_shared<std::vector<std::string>>();
+    for (const std::string& name : *a) {
+        if (Hides(b, name)) {
+            names->push_back(name);
+        }
+    }
+    return names->empty() ? nullptr : HideSet(std::move(names));
+}
+
+HideSet Union(const HideSet& own, const HideSet& added) {
+    if (!own || own == added) {
+        return added;
+    }
+    auto names = std::make_shared<std::vector<std::string>>(*own);
+    if (added) {
+        for (const std::string& name : *added) {
+            if (!Hides(own, name)) {
+                names->push_back(name);
+            }
+        }
+    }
+    return names;
+}
+
+bool IsLiteral(const PpToken& token) {
+    return token.text.find_first_of("\"'") != std::string::npos;
+}
+
+}  // namespace
+
+bool MacroExpander::Next(PpToken& token) {
+    Stream stream{pending_, true};
+    const bool any = NextIn(stream, token);
+    expansionsInARow_ = 0;
+    return any;
+}
+
+bool MacroExpander::Pull(Stream& stream, PpToken& token) {
+    if (!stream.tokens.empty()) {
+        token = std::move(stream.tokens.front());
+        stream.tokens.pop_front();
+        return true;
+    }
+    return stream.from_source && supply_.NextSourceToken(token);
+}
+
+bool MacroExpander::NextIn(Stream& stream, PpToken& token) {
+    for (;;) {
+        if (!Pull(stream, token)) {
+            return false;
+        }
+        if (token.code != kWordToken || token.painted) {
+            return true;
+        }
+        const std::shared_ptr<const MacroDefinition> macro = supply_.ExpandableMacro(token.text);
+        if (!macro) {
+            return true;
+        }
+        if (Hides(token.hide, macro->name) || ++expansionsInARow_ > kMaxExpansionsPerToken) {
+            token.painted = true;
+            return true;
+        }
+        std::vector<PpToken> result;
+        if (!macro->function_like) {
+            Arguments none;
+            result = Substitute(*macro, token, none, With(token.hide, macro->name));
+        } else {
+            PpToken open;
+            if (!Pull(stream, open)) {
+                return true;
+            }
+            if (open.code != '(') {
+                stream.tokens.push_front(std::move(open));
+                return true;
+            }
+            Arguments arguments;
+            std::vector<PpToken> taken;
+            PpToken close;
+            if (!CollectArguments(stream, *macro, arguments, taken, close)) {
+                // Not an invocation the compiler would take: the tokens stay as they were.
+                stream.tokens.insert(stream.tokens.begin(), std::make_move_iterator(taken.begin()),
+                                     std::make_move_iterator(taken.end()));
+                stream.tokens.push_front(std::move(open));
+                return true;
+            }
+            result = Substitute(*macro, token, arguments,
+                                With(Intersection(token.hide, close.hide), macro->name));
+        }
+        if (stream.tokens.size() + result.size() > kMaxPendingTokens) {
+            token.painted = true;
+            return true;
+        }
+        stream.tokens.insert(stream.tokens.begin(), std::make_move_iterator(result.begin()),
+                             std::make_move_iterator(result.end()));
+    }
+}
+
+bool MacroExpander::CollectArguments(Stream& stream, const MacroDefinition& macro,
+                                     Arguments& arguments, std::vector<PpToken>& taken,
+                                     PpToken& close) {
+    const size_t named = macro.parameters.size();
+    std::vector<size_t> commas;  // indexes in taken of the commas between arguments
+    int depth = 0;
+    for (;;) {
+        PpToken token;
+        if (!Pull(stream, token)) {
+            return false;
+        }
+        if (token.code == ')' && depth == 0) {
+            close = std::move(token);
+            break;
+        }
+        depth += token.code == '(' ? 1 : token.code == ')' ? -1 : 0;
+        // The variadic parameter takes the rest, commas and all.
+        if (token.code == ',' && depth == 0 && !(macro.variadic && commas.size() + 1 >= named)) {
+            commas.push_back(taken.size());
+        }
+        taken.push_back(std::move(token));
+        if (taken.size() > kMaxPendingTokens) {
+            return false;
+        }
+    }
+    size_t begin = 0;
+    for (size_t i = 0; i <= commas.size(); ++i) {
+        const size_t end = i < commas.size() ? commas[i] : taken.size();
+        arguments.emplace_back(taken.begin() + static_cast<std::ptrdiff_t>(begin),
+                               taken.begin() + static_cast<std::ptrdiff_t>(end));
+        begin = end + 1;
+    }
+    taken.push_back(close);
+    if (named == 0) {
+        return arguments.size() == 1 && arguments[0].empty() ? (arguments.clear(), true) : false;
+    }
+    // «f(a)» of «f(a, ...)» passes no variadic arguments.
+    if (macro.variadic && arguments.size() + 1 == named) {
+        arguments.emplace_back();
+    }
+    return arguments.size() == named;
+}
+
+std::vector<PpToken> MacroExpander::Expanded(std::vector<PpToken> tokens) {
+    std::deque<PpToken> queue(std::make_move_iterator(tokens.begin()),
+                              std::make_move_iterator(tokens.end()));
+    Stream stream{queue, false};
+    std::vector<PpToken> out;
+    PpToken token;
+    while (NextIn(stream, token)) {
+        out.push_back(std::move(token));
+    }
+    return out;
+}
+
+const std::vector<PpToken>& MacroExpander::BodyTokens(const MacroDefinition& macro) {
+    if (!macro.tokens) {
+        std::vector<PpToken> tokens = supply_.Tokenize(macro.body);
+        for (PpToken& token : tokens) {
+            if (token.code != kWordToken) {
+                continue;
+            }
+            const auto parameter =
+                std::find(macro.parameters.begin(), macro.parameters.end(), token.text);
+            if (parameter != macro.parameters.end()) {
+                token.parameter = static_cast<int>(parameter - macro.parameters.begin());
+            }
+        }
+        macro.tokens = std::make_shared<const std::vector<PpToken>>(std::move(tokens));
+    }
+    return *macro.tokens;
+}
+
+std::vector<PpToken> MacroExpander::Substitute(const MacroDefinition& macro, const PpToken& name,
+                                               Arguments& arguments, const HideSet& hide) {
+    const std::vector<PpToken>& body = BodyTokens(macro);
+    const size_t size = body.size();
+    const int invocation = name.invocation != 0 ? name.invocation : name.position;
+    const std::string& invoked = name.invocation != 0 ? name.invoked : macro.name;
+    // A token of the body, or one made by «#» or «##»: it stands where the invocation does.
+    const auto asBody = [&](PpToken token) {
+        token.position = invocation;
+        token.line = name.line;
+        token.invocation = invocation;
+        token.invoked = invoked;
+        token.body_of = macro.name;
+        token.parameter = -1;
+        return token;
+    };
+    // An argument whose spelling an operator uses is the body's throughout: a rewrite of its
+    // bytes would change what «#» or «##» makes of them.
+    std::vector<bool> spelled(arguments.size(), false);
+    for (size_t i = 0; i < size; ++i) {
+        const int parameter = body[i].parameter;
+        if (parameter >= 0 && static_cast<size_t>(parameter) < spelled.size() &&
+            ((i > 0 && (body[i - 1].code == kHashToken || body[i - 1].code == kHashHashToken)) ||
+             (i + 1 < size && body[i + 1].code == kHashHashToken))) {
+            spelled[static_cast<size_t>(parameter)] = true;
+        }
+    }
+    const auto argumentTokens = [&](const std::vector<PpToken>& tokens, size_t parameter) {
+        std::vector<PpToken> out;
+        out.reserve(tokens.size());
+        for (const PpToken& token : tokens) {
+            if (spelled[parameter]) {
+                out.push_back(asBody(token));
+                continue;
+            }
+            PpToken own = token;
+            if (own.invocation == 0) {
+                own.invocation = invocation;
+                own.invoked = invoked;
+            }
+            out.push_back(std::move(own));
+        }
+        return out;
+    };
+    std::vector<std::optional<std::vector<PpToken>>> expanded(arguments.size());
+    std::vector<PpToken> out;
+    const size_t variadic = macro.variadic ? macro.parameters.size() - 1 : size_t(-1);
+    for (size_t i = 0; i < size && out.size() < kMaxPendingTokens; ++i) {
+        const PpToken& token = body[i];
+        const bool pastedAfter = i + 1 < size && body[i + 1].code == kHashHashToken;
+        const bool parameterNext =
+            i + 1 < size && body[i + 1].parameter >= 0 && macro.function_like;
+        if (token.code == kHashToken && parameterNext) {
+            out.push_back(asBody(Stringized(arguments[static_cast<size_t>(body[++i].parameter)])));
+            continue;
+        }
+        if (token.code == kHashHashToken && i + 1 < size && !out.empty()) {
+            const PpToken& next = body[++i];
+            if (next.parameter < 0) {
+                Paste(out, {asBody(next)});
+                continue;
+            }
+            const auto parameter = static_cast<size_t>(next.parameter);
+            std::vector<PpToken> right = argumentTokens(arguments[parameter], parameter);
+            // «, ## __VA_ARGS__»: the comma goes when no variadic argument comes, and is never
+            // pasted to one.
+            if (parameter == variadic && out.back().code == ',') {
+                if (right.empty()) {
+                    out.pop_back();
+                }
+                out.insert(out.end(), right.begin(), right.end());
+                continue;
+            }
+            Paste(out, std::move(right));
+            continue;
+        }
+        if (token.parameter >= 0 && macro.function_like) {
+            const auto parameter = static_cast<size_t>(token.parameter);
+            if (pastedAfter) {
+                std::vector<PpToken> raw = argumentTokens(arguments[parameter], parameter);
+                if (raw.empty()) {
+                    PpToken placemarker;
+                    placemarker.code = kPlacemarker;
+                    out.push_back(std::move(placemarker));
+                }
+                out.insert(out.end(), std::make_move_iterator(raw.begin()),
+                           std::make_move_iterator(raw.end()));
+                continue;
+            }
+            if (!expanded[parameter]) {
+                expanded[parameter] = Expanded(arguments[parameter]);
+            }
+            std::vector<PpToken> own = argumentTokens(*expanded[parameter], parameter);
+            out.insert(out.end(), std::make_move_iterator(own.begin()),
+                       std::make_move_iterator(own.end()));
+            continue;
+        }
+        out.push_back(asBody(token));
+    }
+    std::erase_if(out, [](const PpToken& token) { return token.code == kPlacemarker; });
+    for (PpToken& token : out) {
+        token.hide = Union(token.hide, hide);
+    }
+    return out;
+}
+
+PpToken MacroExpander::Stringized(const std::vector<PpToken>& argument) {
+    std::string text = "\"";
+    for (size_t i = 0; i < argument.size(); ++i) {
+        if (i > 0 && argument[i].space_before) {
+            text += ' ';
+        }
+        if (!IsLiteral(argument[i])) {
+            text += argument[i].text;
+            continue;
+        }
+        for (const char c : argument[i].text) {
+            if (c == '"' || c == '\\') {
+                text += '\\';
+            }
+            text += c;
+        }
+    }
+    text += '"';
+    std::vector<PpToken> tokens = supply_.Tokenize(text);
+    if (tokens.size() != 1) {
+        tokens = supply_.Tokenize("\"\"");
+    }
+    return tokens.empty() ? PpToken() : std::move(tokens.front());
+}
+
+// The last token of out and the first of right become one token; where they make none, the
+// compiler would stop, and both are kept as they are.
+void MacroExpander::Paste(std::vector<PpToken>& out, std::vector<PpToken> right) {
+    if (right.empty()) {
+        return;
+    }
+    auto first = right.begin();
+    if (out.back().code == kPlacemarker) {
+        out.pop_back();
+    } else {
+        std::vector<PpToken> made = supply_.Tokenize(out.back().text + right.front().text);
+        if (made.size() == 1) {
+            out.back().code = made.front().code;
+            out.back().text = std::move(made.front().text);
+            out.back().painted = false;
+            ++first;
+        }
+    }
+    out.insert(out.end(), std::make_move_iterator(first), std::make_move_iterator(right.end()));
+}
+
+}  // namespace kestrova

@@ -1,0 +1,95 @@
+// Macro expansion as C specifies it, on the tokens the lexer scans: object-like and function-like
+// macros, their arguments expanded first, «#» and «##», «__VA_ARGS__» (with the «, ##» of the
+// compilers that drops the comma before no arguments), and no macro expanded inside its own
+// expansion (each token keeps the set of macros it may not expand again).
+//
+// Every token of an expansion stands at the position of the macro's invocation in the user's file
+// and names the macro; the tokens of an argument that is only substituted keep their own
+// positions, since they are the user's bytes. So a position always points into the user's file.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cfront/macro_table.h"
+
+namespace kestrova {
+
+using HideSet = std::shared_ptr<const std::vector<std::string>>;
+
+struct PpToken {
+    int code = 0;  // the grammar's code, or kWordToken for a word not yet classified
+    std::string text;
+    int position = 0;  // 1-based byte of the user's file
+    int line = 1;
+    bool space_before = false;  // for «#»
+    bool painted = false;       // met inside its own macro's expansion: never expanded
+    // Where the outermost invocation that produced the token begins (0 outside any) and its
+    // macro; the macro from whose body the token comes, empty for the user's own bytes.
+    int invocation = 0;
+    std::string invoked;
+    std::string body_of;
+    HideSet hide;
+    int parameter = -1;  // in a macro's body: the parameter it names
+};
+
+// Token codes besides the grammar's, far above them.
+constexpr int kWordToken = 1010;
+constexpr int kHashToken = 1011;      // «#», only in a macro's body
+constexpr int kHashHashToken = 1012;  // «##», only in a macro's body
+
+// What the expander needs from the lexer.
+class TokenSupply {
+public:
+    virtual ~TokenSupply() = default;
+    // The source's next token, unexpanded; false at its end.
+    virtual bool NextSourceToken(PpToken& token) = 0;
+    // The macro a word names, when it is one to expand.
+    virtual std::shared_ptr<const MacroDefinition> ExpandableMacro(std::string_view word) = 0;
+    // The tokens of a text: a macro's body, or what «#» or «##» made.
+    virtual std::vector<PpToken> Tokenize(std::string_view text) = 0;
+};
+
+class MacroExpander {
+public:
+    explicit MacroExpander(TokenSupply& supply) : supply_(supply) {}
+
+    // The next token with every macro expanded; false at the end of the source.
+    bool Next(PpToken& token);
+    // A token handed out that is to come again next.
+    void PushBack(PpToken token) { pending_.push_front(std::move(token)); }
+    bool Idle() const { return pending_.empty(); }
+
+    // Expansions in a row without a token to hand out that stop a runaway (each step is the
+    // expansion of a name not yet in its hide set, so this only ends malicious input early).
+    static constexpr int kMaxExpansionsPerToken = 100000;
+
+private:
+    struct Stream {
+        std::deque<PpToken>& tokens;
+        bool from_source;
+    };
+    using Arguments = std::vector<std::vector<PpToken>>;
+
+    bool Pull(Stream& stream, PpToken& token);
+    bool NextIn(Stream& stream, PpToken& token);
+    // After a function-like macro's name and its «(»: the arguments up to the «)», which is
+    // left in close; false when the list does not end.
+    bool CollectArguments(Stream& stream, const MacroDefinition& macro, Arguments& arguments,
+                          std::vector<PpToken>& taken, PpToken& close);
+    std::vector<PpToken> Expanded(std::vector<PpToken> tokens);
+    std::vector<PpToken> Substitute(const MacroDefinition& macro, const PpToken& name,
+                                    Arguments& arguments, const HideSet& hide);
+    const std::vector<PpToken>& BodyTokens(const MacroDefinition& macro);
+    PpToken Stringized(const std::vector<PpToken>& argument);
+    void Paste(std::vector<PpToken>& out, std::vector<PpToken> right);
+
+    TokenSupply& supply_;
+    std::deque<PpToken> pending_;
+    int expansionsInARow_ = 0;
+};
+
+}  // namespace kestrova
