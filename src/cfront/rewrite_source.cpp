@@ -33,12 +33,6 @@ public:
                 outside_.insert(f->fname);
             }
         }
-        for (const int position : program.macro_positions) {
-            if (const std::optional<MacroBody> body =
-                    FindMacroBody(bytes_, static_cast<size_t>(position) - 1)) {
-                ownMacros_.insert(body->name);
-            }
-        }
         // The functions of included files stand in their own files, which are not rewritten.
         for (const CFuncDef& function : program.functions) {
             if (function.Included()) {
@@ -51,6 +45,7 @@ public:
         for (const int position : program.macro_positions) {
             PlanMacroBody(position);
         }
+        NoteCallsMadeByMacros();
         NoteNamesOutsideCalls();
     }
 
@@ -120,16 +115,8 @@ private:
             if (!PlacedOutside(call->callee) || call->position <= 0) {
                 continue;
             }
-            // A call that a macro's body makes is rewritten in the body, where the file defines
-            // the macro; a header's macro is not the file's to rewrite.
             if (!call->macro.empty()) {
-                if (ownMacros_.count(call->macro) == 0 &&
-                    notedMacroCalls_.emplace(call->position, call->callee).second) {
-                    Note(function.file.empty() ? sourcePath_ : function.file, call->line,
-                         call->callee, "in " + function.name,
-                         "it is made by the macro " + call->macro +
-                             " of a header, which Kestrova does not rewrite");
-                }
+                macroCalls_.emplace_back(&function, call);
                 continue;
             }
             if (!planned_.insert(call->position).second) {
@@ -150,6 +137,7 @@ private:
         if (!body) {
             return;
         }
+        ownMacros_.insert(body->name);
         const std::string_view source = std::string_view(bytes_).substr(0, body->end);
         for (size_t at = body->begin; at < body->end;) {
             const size_t word = NextWord(source, at);
@@ -169,10 +157,28 @@ private:
                 NextNonBlank(source, end) != '(') {
                 continue;
             }
+            bodyCalls_.emplace(body->name, name);
             if (!PlanCall(name, word, source)) {
                 Note(sourcePath_, LineOf(word), name, "in the macro " + body->name,
                      "its argument list does not end in the macro");
             }
+        }
+    }
+
+    // A call that a macro's body makes is rewritten in the body, where the file defines the
+    // macro and spells the call there.
+    void NoteCallsMadeByMacros() {
+        std::set<std::pair<int, std::string>> noted;  // position, callee
+        for (const auto& [function, call] : macroCalls_) {
+            if (bodyCalls_.count({call->macro, call->callee}) != 0 ||
+                !noted.emplace(call->position, call->callee).second) {
+                continue;
+            }
+            Note(sourcePath_, call->line, call->callee, "in " + function->name,
+                 "the macro " + call->macro + " makes it, and " +
+                     (ownMacros_.count(call->macro) != 0
+                          ? "its body does not spell the call"
+                          : "it is a header's, which Kestrova does not rewrite"));
         }
     }
 
@@ -304,7 +310,10 @@ private:
     std::set<std::string> outside_;  // the functions placed outside this processor
     std::vector<const CFuncDef*> own_;
     std::set<std::string> ownMacros_;         // the macros this file defines
-    std::set<std::pair<int, std::string>> notedMacroCalls_;  // position, callee
+    // The calls of functions placed outside that a macro's body spells: macro, callee.
+    std::set<std::pair<std::string, std::string>> bodyCalls_;
+    // The calls whose callee's name a macro's body makes: caller, call.
+    std::vector<std::pair<const CFuncDef*, const CCallSite*>> macroCalls_;
     std::set<int> planned_;                   // call positions already planned
     std::map<size_t, std::string> insertions_;  // offset: what goes before that byte
     std::vector<std::string> leftAlone_;

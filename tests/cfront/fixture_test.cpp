@@ -72,7 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Conditionals evaluated: a C++ guard, configurations, a signature split in branches.
         FixtureCase{"conditionals", {"fir", "mix", "scale", "clip"}, 5},
         // Tables that initializers include in place.
-        FixtureCase{"tables", {"fir", "weigh"}, 3}),
+        FixtureCase{"tables", {"fir", "weigh"}, 3},
+        // Loop, statement and operator macros, braces from macros, functions a macro defines.
+        FixtureCase{"macros", {"gain_frame", "offset_frame", "fir", "reverse", "step"}, 6},
+        FixtureCase{"cipher", {"mask_in", "mask_out", "expand", "encrypt"}, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The filter's main takes its command line, and the rewritten program hands it on.

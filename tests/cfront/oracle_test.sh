@@ -93,10 +93,27 @@ for folder in "$source_dir"/tests/cfront/fixtures/*/; do
   # The program's own headers were copied beside it.
   check "$name compile" 0 gcc -std=gnu99 -Wall -Wextra -Werror "${own_code[@]}" \
     -c -I"$c_dir/inc" "$c_dir/src/$name.c" -o "$work/$name.o"
-  check "$name compile for the host" 0 gcc -std=gnu99 -Wall -Wextra -Werror "${own_code[@]}" \
-    -DKESTROVA_HOST_RUN -c -I"$c_dir/inc" "$c_dir/src/$name.c" -o "$work/$name.o"
-  check "$name compile for the bus model" 0 gcc -std=gnu99 -Wall -Wextra -Werror "${own_code[@]}" \
-    -DKESTROVA_BUS_MODEL -c -I"$c_dir/inc" "$c_dir/src/$name.c" -o "$work/$name.o"
+  # What the program prints, every function placed outside run through its stub: called
+  # directly, and served by the bus model on storage it sizes itself, where an overrun shows.
+  gcc -w -I"$folder" -o "$work/$name.original" "$program" || fail "$name: the original does not compile"
+  "$work/$name.original" >"$work/$name.original.out"
+  expected=$?
+  support=()
+  [ -f "$c_dir/src/kestrova.c" ] && support=("$c_dir/src/kestrova.c")
+  modes=(host model)
+  # The cipher's words and the codec's correlations are wider than the blocks' 16-bit words.
+  [ "$name" = crypto ] || [ "$name" = codec ] && modes=(host)
+  for mode in "${modes[@]}"; do
+    defines=(-DKESTROVA_HOST_RUN)
+    # Only the address checks: the user's own undefined behaviour is not the model's to judge.
+    [ "$mode" = model ] && defines=(-DKESTROVA_BUS_MODEL -fsanitize=address)
+    check "$name build for the $mode run" 0 gcc -std=gnu99 -Wall -Wextra -Werror "${own_code[@]}" \
+      "${defines[@]}" -I"$c_dir/inc" -o "$work/$name.$mode" "${support[@]}" "$c_dir/src/$name.c"
+    timeout 60 "$work/$name.$mode" >"$work/$name.$mode.out"
+    code=$?
+    [ "$code" -eq "$expected" ] || fail "$name: $mode run exit code $code, expected $expected"
+    expect_same "$name: $mode run" "$work/$name.$mode.out" "$(cat "$work/$name.original.out")"
+  done
 done
 # Calls of the included kernels are rewritten in the main file, which alone is rewritten.
 expect_in "suite: included kernel called through its stub" "$work/suite/c_dir/src/suite.c" "hcall_smooth((v));"
