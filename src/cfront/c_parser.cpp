@@ -193,24 +193,23 @@ void CParser::MacroUndefined(std::string_view name) const {
 }
 
 // Prototypes were wrapped for compilers without them by a macro defined twice, as the identity
-// and as «()», one definition in each branch of a conditional; both branches are read, so the
-// identity, once seen, stays until «#undef».
+// and as «()», one definition in each branch of a conditional; where both branches are read, the
+// identity, once seen, stays until «#undef». Other than that, the macro is expanded as any.
 void CParser::FunctionMacro(std::string_view name, const MacroDefinition* definition,
                             bool identity) const {
+    ParseData& data = ParseData::Instance();
+    if (!identity && (data.FlagsOf(name) & ParseData::kIdentityMacroFlag) != 0) {
+        return;
+    }
+    data.ForgetMacro(name);
     if (definition != nullptr) {
         macros_->Define(*definition);
+        data.AddExpandedMacro(name);
     } else {
         macros_->DefineFunction(name);
     }
-    ParseData& data = ParseData::Instance();
     if (identity) {
-        data.ForgetMacro(name);
         data.AddIdentityMacro(name);
-    } else if ((data.FlagsOf(name) & ParseData::kIdentityMacroFlag) == 0) {
-        data.ForgetMacro(name);
-        if (definition != nullptr) {
-            data.AddExpandedMacro(name);
-        }
     }
 }
 

@@ -60,6 +60,9 @@ bool IsLiteral(const PpToken& token) {
 }  // namespace
 
 bool MacroExpander::Next(PpToken& token) {
+    if (pending_.empty()) {
+        tokensMade_ = 0;
+    }
     Stream stream{pending_, true};
     const bool any = NextIn(stream, token);
     expansionsInARow_ = 0;
@@ -117,7 +120,9 @@ bool MacroExpander::NextIn(Stream& stream, PpToken& token) {
             result = Substitute(*macro, token, arguments,
                                 With(Intersection(token.hide, close.hide), macro->name));
         }
-        if (stream.tokens.size() + result.size() > kMaxPendingTokens) {
+        tokensMade_ += result.size();
+        if (stream.tokens.size() + result.size() > kMaxPendingTokens ||
+            tokensMade_ > kMaxTokensPerInvocation) {
             token.painted = true;
             return true;
         }

@@ -63,9 +63,11 @@ public:
     void PushBack(PpToken token) { pending_.push_front(std::move(token)); }
     bool Idle() const { return pending_.empty(); }
 
-    // Expansions in a row without a token to hand out that stop a runaway (each step is the
-    // expansion of a name not yet in its hide set, so this only ends malicious input early).
+    // Expansions in a row without a token to hand out, and tokens that one invocation in the
+    // source may make, past which its macros are left unexpanded: a definition that doubles at
+    // each level would otherwise make 2^n tokens. Real macros stay far below.
     static constexpr int kMaxExpansionsPerToken = 100000;
+    static constexpr size_t kMaxTokensPerInvocation = size_t{1} << 20;
 
 private:
     struct Stream {
@@ -90,6 +92,7 @@ private:
     TokenSupply& supply_;
     std::deque<PpToken> pending_;
     int expansionsInARow_ = 0;
+    size_t tokensMade_ = 0;  // since the expander was last idle
 };
 
 }  // namespace kestrova

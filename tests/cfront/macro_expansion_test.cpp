@@ -1,0 +1,140 @@
+// Macros expanded as the preprocessor does, on the tokens the parser takes, and the positions
+// those tokens keep in the user's file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cfront/c_lexer.h"
+#include "cfront/c_parser.h"
+#include "cfront_test_support.h"
+
+namespace kestrova::testing {
+namespace {
+
+struct Lexed {
+    std::string text;
+    int position;
+    int invocation;
+    std::string macro;
+};
+
+std::vector<Lexed> Tokens(const std::string& source) {
+    CProgram program;
+    CParser parser(program, std::string());
+    CLexer lexer(parser);
+    parser.Link(lexer);
+    EXPECT_TRUE(lexer.SetInput(source));
+    std::vector<Lexed> tokens;
+    while (lexer.NextToken() != 0) {
+        tokens.push_back(
+            {lexer.TokenText(), lexer.TokenPosition(), lexer.TokenInvocation(), lexer.TokenMacro()});
+    }
+    return tokens;
+}
+
+// The expansion's text, without blanks, as compilers' -E output is compared.
+std::string Expansion(const std::string& source) {
+    std::string text;
+    for (const Lexed& token : Tokens(source)) {
+        text += token.text;
+    }
+    return text;
+}
+
+std::string WithoutBlanks(std::string text) {
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+    return text;
+}
+
+TEST(MacroExpansion, IsWhatTheStandardSays) {
+    const struct {
+        const char* source;
+        const char* expansion;
+    } rows[] = {
+        // The standard's example of rescanning and hide sets.
+        {"#define x 3\n#define f(a) f(x * (a))\n#undef x\n#define x 2\n#define g f\n"
+         "#define z z[0]\n#define h g(~\n#define m(a) a(w)\n#define w 0,1\n#define t(a) a\n"
+         "#define p() int\n#define q(x) x\n#define r(x,y) x ## y\n"
+         "f(y+1) + f(f(z)) % t(t(g)(0) + t)(1);\ng(x+(3,4)-w) | h 5) & m\n(f)^m(m);\n"
+         "p() i[q()] = { q(1), r(2,3), r(4,), r(,5), r(,) };\n",
+         "f(2 * (y+1)) + f(2 * (f(2 * (z[0])))) % f(2 * (0)) + t(1);"
+         "f(2 * (2+(3,4)-0,1)) | f(2 * (~ 5)) & f(2 * (0,1))^m(0,1);"
+         "int i[] = { 1, 23, 4, 5, };"},
+        {"#define IS ==\nif (m IS 1) x;", "if(m==1)x;"},
+        {"#define EACH(i,n) for((i)=0;(i)<(n);(i)++)\nEACH(i,3) { x++; }",
+         "for((i)=0;(i)<(3);(i)++){x++;}"},
+        {"#define TWICE(s) s; s\nTWICE(f(v));", "f(v);f(v);"},
+        {"#define LOG(fmt, ...) printf(fmt, ##__VA_ARGS__)\nLOG(\"a\"); LOG(\"b\", 1, (2, 3));",
+         "printf(\"a\");printf(\"b\",1,(2,3));"},
+        {"#define V(...) f(__VA_ARGS__)\n#define N(a, rest...) g(a, rest)\nV(); V(a, b); N(1, 2, 3);",
+         "f();f(a,b);g(1,2,3);"},
+        {"#define cat(a, b) a ## b\n#define xcat(a, b) cat(a, b)\n#define ONE 1\n"
+         "cat(x, y) cat(, z) cat(w, ) cat(ONE, 2) xcat(ONE, 2) cat(+, =) cat(a, b)c;",
+         "xyzwONE212+=abc;"},
+        // No macro is expanded inside its own expansion.
+        {"#define A B\n#define B A\n#define foo foo + 1\n#define f(x) x f\nA B foo f(1)(2);",
+         "ABfoo+11f(2);"},
+        // Not invocations: no parenthesis, a wrong number of arguments, no end.
+        {"#define f(x) (x + 1)\n#define two(a, b) a\nint f; f\n(2); two(1); f(3", "intf;(2+1);two(1);f(3"},
+        // Object-like macros that stand for braces, and one defined by a conditional.
+        {"#define BEGIN {\n#define END }\n#if 1\n#define K 4\n#endif\nvoid f(void) BEGIN g(K); END",
+         "voidf(void){g(4);}"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(WithoutBlanks(Expansion(row.source)), WithoutBlanks(row.expansion))
+            << row.source;
+    }
+}
+
+TEST(MacroExpansion, TokensOfABodyStandAtTheInvocationAndArgumentsAtTheirOwnBytes) {
+    const std::string source = "#define TWICE(s) s; s\nTWICE(f(v));\n";
+    const int invocation = static_cast<int>(source.find("TWICE(f")) + 1;
+    const int f = static_cast<int>(source.find("f(v)")) + 1;
+    const std::vector<Lexed> tokens = Tokens(source);
+    ASSERT_EQ(tokens.size(), 10u);
+    // f ( v ) ; f ( v ) ;
+    EXPECT_EQ(tokens[0].position, f);
+    EXPECT_EQ(tokens[0].invocation, invocation);
+    EXPECT_EQ(tokens[0].macro, "");
+    EXPECT_EQ(tokens[4].text, ";");
+    EXPECT_EQ(tokens[4].position, invocation);
+    EXPECT_EQ(tokens[4].macro, "TWICE");
+    EXPECT_EQ(tokens[5].position, f);
+    EXPECT_EQ(tokens[9].position, invocation + 11);  // the user's own ";"
+    EXPECT_EQ(tokens[9].invocation, 0);
+}
+
+TEST(MacroExpansion, StringizesTheArgumentsSpelling) {
+    const std::vector<Lexed> tokens =
+        Tokens("#define str(x) #x\nstr(a  +\tb) str( \"q\\n\" ) str();");
+    ASSERT_EQ(tokens.size(), 4u);
+    EXPECT_EQ(tokens[0].text, "\"a + b\"");
+    EXPECT_EQ(tokens[1].text, R"("\"q\\n\"")");
+    EXPECT_EQ(tokens[2].text, "\"\"");
+}
+
+TEST(MacroExpansion, StopsADefinitionThatDoublesAtEachLevel) {
+    std::string source = "#define a0 x\n";
+    for (int level = 1; level <= 40; ++level) {
+        source += "#define a" + std::to_string(level) + " a" + std::to_string(level - 1) + " a" +
+                  std::to_string(level - 1) + "\n";
+    }
+    source += "a40;\n";
+    CProgram program;
+    CParser parser(program, std::string());
+    CLexer lexer(parser);
+    parser.Link(lexer);
+    ASSERT_TRUE(lexer.SetInput(source));
+    size_t count = 0;
+    std::string last;
+    while (lexer.NextToken() != 0) {
+        ++count;
+        last = lexer.TokenText();
+    }
+    EXPECT_LE(count, 2 * MacroExpander::kMaxTokensPerInvocation);
+    EXPECT_EQ(last, ";");
+}
+
+}  // namespace
+}  // namespace kestrova::testing
