@@ -199,8 +199,13 @@ void CLexer::Restore(PpToken& token) {
     line_ = token.line;
     tokenSpaceBefore_ = token.space_before;
     tokenInvocation_ = token.invocation;
-    tokenInvoked_ = std::move(token.invoked);
-    tokenMacro_ = std::move(token.body_of);
+    tokenInvoked_ = token.invoked;
+    tokenMacro_ = token.body_of;
+}
+
+const std::string& CLexer::NameOrEmpty(const std::string* name) {
+    static const std::string kNone;
+    return name != nullptr ? *name : kNone;
 }
 
 // Most tokens come straight from the scanner; a macro's name, and whatever is pending, go
@@ -213,8 +218,9 @@ int CLexer::Lex() {
             if (code != kWordToken) {
                 return code;
             }
-            if (parser_.KindOfWord(tokenText_) != TypeNameQuery::WordKind::kMacro) {
-                if ((code = WordCode(tokenText_)) != 0) {
+            const TypeNameQuery::WordKind kind = parser_.KindOfWord(tokenText_);
+            if (kind != TypeNameQuery::WordKind::kMacro) {
+                if ((code = WordCode(kind)) != 0) {
                     return code;
                 }
                 continue;
@@ -229,7 +235,7 @@ int CLexer::Lex() {
         code = token.code;
         Restore(token);
         if (code == kWordToken) {
-            code = WordCode(tokenText_);
+            code = WordCode(parser_.KindOfWord(tokenText_));
         }
         if (code != 0 && code != kHashToken && code != kHashHashToken) {
             return code;
@@ -239,8 +245,8 @@ int CLexer::Lex() {
 
 // What the parser takes a word for just now: a macro left unexpanded here (one inside its own
 // expansion, a function-like one without arguments) is a name.
-int CLexer::WordCode(std::string_view word) const {
-    switch (parser_.KindOfWord(word)) {
+int CLexer::WordCode(TypeNameQuery::WordKind kind) {
+    switch (kind) {
     case TypeNameQuery::WordKind::kDropped:
         return 0;
     case TypeNameQuery::WordKind::kTypeName:
@@ -366,11 +372,9 @@ int CLexer::Token(int code, const char* text, size_t length) {
     tokenPosition_ = FileByteNumber(tokenStart_);
     tokenSpaceBefore_ = tokenStart_ != lastTokenEnd_;
     lastTokenEnd_ = consumed_;
-    if (tokenInvocation_ != 0) {
-        tokenInvocation_ = 0;
-        tokenInvoked_.clear();
-        tokenMacro_.clear();
-    }
+    tokenInvocation_ = 0;
+    tokenInvoked_ = nullptr;
+    tokenMacro_ = nullptr;
     return code;
 }
 

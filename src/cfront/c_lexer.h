@@ -83,8 +83,8 @@ public:
     // macro (0 and empty for the user's own tokens), and the macro from whose body it comes
     // (empty for the user's bytes, also those of an argument).
     int TokenInvocation() const { return tokenInvocation_; }
-    const std::string& TokenInvoked() const { return tokenInvoked_; }
-    const std::string& TokenMacro() const { return tokenMacro_; }
+    const std::string& TokenInvoked() const { return NameOrEmpty(tokenInvoked_); }
+    const std::string& TokenMacro() const { return NameOrEmpty(tokenMacro_); }
     int Line() const { return line_; }
     // Bytes of the file taken so far.
     int CharacterCount();
@@ -144,6 +144,7 @@ public:
     bool InPlacePending() const { return inPlace_ != nullptr && !inPlaceStarted_; }
 
 private:
+    static const std::string& NameOrEmpty(const std::string* name);
     int FileByteNumber(size_t offset);
     PpToken Current() const;
     // The token handed out last, with the given code, to be handed out again next.
@@ -151,8 +152,8 @@ private:
     void Restore(PpToken& token);
     // The next token with the macros expanded and the words classified.
     int Lex();
-    // The grammar's code of a word, 0 for one that is dropped.
-    int WordCode(std::string_view word) const;
+    // The grammar's code of a word of that kind, 0 for one that is dropped.
+    static int WordCode(TypeNameQuery::WordKind kind);
     // The scanner's next token, or that of a file included in place; words unclassified.
     int LexSource();
     bool NextSourceToken(PpToken& token) override;
@@ -193,8 +194,8 @@ private:
     bool tokenSpaceBefore_ = false;
     size_t lastTokenEnd_ = 0;
     int tokenInvocation_ = 0;
-    std::string tokenInvoked_;
-    std::string tokenMacro_;
+    const std::string* tokenInvoked_ = nullptr;
+    const std::string* tokenMacro_ = nullptr;
     int messageLine_ = 1;
     int nonStandardLine_ = 0;  // of the last non-standard character; 0 before any
     const bool trace_;

@@ -18,10 +18,16 @@ bool Hides(const HideSet& hide, std::string_view name) {
     return hide && std::find(hide->begin(), hide->end(), name) != hide->end();
 }
 
-HideSet With(const HideSet& hide, const std::string& name) {
-    auto names = hide ? std::make_shared<std::vector<std::string>>(*hide)
-                      : std::make_shared<std::vector<std::string>>();
-    names->push_back(name);
+// A token of the source has no hide set; the one of its macro alone is made once per macro.
+HideSet With(const HideSet& hide, const MacroDefinition& macro) {
+    if (!hide) {
+        if (!macro.self_hide) {
+            macro.self_hide = std::make_shared<const std::vector<std::string>>(1, macro.name);
+        }
+        return macro.self_hide;
+    }
+    auto names = std::make_shared<std::vector<std::string>>(*hide);
+    names->push_back(macro.name);
     return names;
 }
 
@@ -94,10 +100,13 @@ bool MacroExpander::NextIn(Stream& stream, PpToken& token) {
             token.painted = true;
             return true;
         }
+        if (!macro->tokens) {
+            expanded_.push_back(macro);
+        }
         std::vector<PpToken> result;
         if (!macro->function_like) {
             Arguments none;
-            result = Substitute(*macro, token, none, With(token.hide, macro->name));
+            result = Substitute(*macro, token, none, With(token.hide, *macro));
         } else {
             PpToken open;
             if (!Pull(stream, open)) {
@@ -108,17 +117,15 @@ bool MacroExpander::NextIn(Stream& stream, PpToken& token) {
                 return true;
             }
             Arguments arguments;
-            std::vector<PpToken> taken;
+            std::vector<PpToken> commas;
             PpToken close;
-            if (!CollectArguments(stream, *macro, arguments, taken, close)) {
+            if (!CollectArguments(stream, *macro, arguments, commas, close)) {
                 // Not an invocation the compiler would take: the tokens stay as they were.
-                stream.tokens.insert(stream.tokens.begin(), std::make_move_iterator(taken.begin()),
-                                     std::make_move_iterator(taken.end()));
-                stream.tokens.push_front(std::move(open));
+                GiveBack(stream, std::move(open), arguments, commas, close);
                 return true;
             }
             result = Substitute(*macro, token, arguments,
-                                With(Intersection(token.hide, close.hide), macro->name));
+                                With(Intersection(token.hide, close.hide), *macro));
         }
         tokensMade_ += result.size();
         if (stream.tokens.size() + result.size() > kMaxPendingTokens ||
@@ -131,15 +138,19 @@ bool MacroExpander::NextIn(Stream& stream, PpToken& token) {
     }
 }
 
+// The commas between arguments are kept apart, to give the tokens back as they came when the
+// list is not one the macro takes.
 bool MacroExpander::CollectArguments(Stream& stream, const MacroDefinition& macro,
-                                     Arguments& arguments, std::vector<PpToken>& taken,
+                                     Arguments& arguments, std::vector<PpToken>& commas,
                                      PpToken& close) {
     const size_t named = macro.parameters.size();
-    std::vector<size_t> commas;  // indexes in taken of the commas between arguments
+    arguments.emplace_back();
+    size_t taken = 0;
     int depth = 0;
     for (;;) {
         PpToken token;
         if (!Pull(stream, token)) {
+            close.code = 0;
             return false;
         }
         if (token.code == ')' && depth == 0) {
@@ -148,24 +159,19 @@ bool MacroExpander::CollectArguments(Stream& stream, const MacroDefinition& macr
         }
         depth += token.code == '(' ? 1 : token.code == ')' ? -1 : 0;
         // The variadic parameter takes the rest, commas and all.
-        if (token.code == ',' && depth == 0 && !(macro.variadic && commas.size() + 1 >= named)) {
-            commas.push_back(taken.size());
+        if (token.code == ',' && depth == 0 && !(macro.variadic && arguments.size() >= named)) {
+            commas.push_back(std::move(token));
+            arguments.emplace_back();
+            continue;
         }
-        taken.push_back(std::move(token));
-        if (taken.size() > kMaxPendingTokens) {
+        arguments.back().push_back(std::move(token));
+        if (++taken > kMaxPendingTokens) {
+            close.code = 0;
             return false;
         }
     }
-    size_t begin = 0;
-    for (size_t i = 0; i <= commas.size(); ++i) {
-        const size_t end = i < commas.size() ? commas[i] : taken.size();
-        arguments.emplace_back(taken.begin() + static_cast<std::ptrdiff_t>(begin),
-                               taken.begin() + static_cast<std::ptrdiff_t>(end));
-        begin = end + 1;
-    }
-    taken.push_back(close);
     if (named == 0) {
-        return arguments.size() == 1 && arguments[0].empty() ? (arguments.clear(), true) : false;
+        return arguments.size() == 1 && arguments[0].empty();
     }
     // «f(a)» of «f(a, ...)» passes no variadic arguments.
     if (macro.variadic && arguments.size() + 1 == named) {
@@ -174,9 +180,33 @@ bool MacroExpander::CollectArguments(Stream& stream, const MacroDefinition& macr
     return arguments.size() == named;
 }
 
-std::vector<PpToken> MacroExpander::Expanded(std::vector<PpToken> tokens) {
-    std::deque<PpToken> queue(std::make_move_iterator(tokens.begin()),
-                              std::make_move_iterator(tokens.end()));
+void MacroExpander::GiveBack(Stream& stream, PpToken open, Arguments& arguments,
+                             std::vector<PpToken>& commas, PpToken& close) {
+    std::vector<PpToken> tokens;
+    tokens.push_back(std::move(open));
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        std::move(arguments[i].begin(), arguments[i].end(), std::back_inserter(tokens));
+        if (i < commas.size()) {
+            tokens.push_back(std::move(commas[i]));
+        }
+    }
+    if (close.code != 0) {
+        tokens.push_back(std::move(close));
+    }
+    stream.tokens.insert(stream.tokens.begin(), std::make_move_iterator(tokens.begin()),
+                         std::make_move_iterator(tokens.end()));
+}
+
+// An argument without a macro to expand, as most are, is itself.
+std::optional<std::vector<PpToken>> MacroExpander::Expanded(const std::vector<PpToken>& tokens) {
+    const bool plain = std::none_of(tokens.begin(), tokens.end(), [&](const PpToken& token) {
+        return token.code == kWordToken && !token.painted &&
+               supply_.ExpandableMacro(token.text) != nullptr;
+    });
+    if (plain) {
+        return std::nullopt;
+    }
+    std::deque<PpToken> queue(tokens.begin(), tokens.end());
     Stream stream{queue, false};
     std::vector<PpToken> out;
     PpToken token;
@@ -209,14 +239,14 @@ std::vector<PpToken> MacroExpander::Substitute(const MacroDefinition& macro, con
     const std::vector<PpToken>& body = BodyTokens(macro);
     const size_t size = body.size();
     const int invocation = name.invocation != 0 ? name.invocation : name.position;
-    const std::string& invoked = name.invocation != 0 ? name.invoked : macro.name;
+    const std::string* invoked = name.invocation != 0 ? name.invoked : &macro.name;
     // A token of the body, or one made by «#» or «##»: it stands where the invocation does.
     const auto asBody = [&](PpToken token) {
         token.position = invocation;
         token.line = name.line;
         token.invocation = invocation;
         token.invoked = invoked;
-        token.body_of = macro.name;
+        token.body_of = &macro.name;
         token.parameter = -1;
         return token;
     };
@@ -231,25 +261,28 @@ std::vector<PpToken> MacroExpander::Substitute(const MacroDefinition& macro, con
             spelled[static_cast<size_t>(parameter)] = true;
         }
     }
-    const auto argumentTokens = [&](const std::vector<PpToken>& tokens, size_t parameter) {
-        std::vector<PpToken> out;
-        out.reserve(tokens.size());
+    const auto appendArgument = [&](const std::vector<PpToken>& tokens, size_t parameter,
+                                    std::vector<PpToken>& to) {
         for (const PpToken& token : tokens) {
             if (spelled[parameter]) {
-                out.push_back(asBody(token));
+                to.push_back(asBody(token));
                 continue;
             }
-            PpToken own = token;
-            if (own.invocation == 0) {
-                own.invocation = invocation;
-                own.invoked = invoked;
+            to.push_back(token);
+            if (to.back().invocation == 0) {
+                to.back().invocation = invocation;
+                to.back().invoked = invoked;
             }
-            out.push_back(std::move(own));
         }
-        return out;
     };
     std::vector<std::optional<std::vector<PpToken>>> expanded(arguments.size());
+    std::vector<bool> expandedYet(arguments.size(), false);
     std::vector<PpToken> out;
+    size_t expected = size;
+    for (const std::vector<PpToken>& argument : arguments) {
+        expected += argument.size();
+    }
+    out.reserve(std::min(expected, kMaxPendingTokens));
     const size_t variadic = macro.variadic ? macro.parameters.size() - 1 : size_t(-1);
     for (size_t i = 0; i < size && out.size() < kMaxPendingTokens; ++i) {
         const PpToken& token = body[i];
@@ -267,7 +300,8 @@ std::vector<PpToken> MacroExpander::Substitute(const MacroDefinition& macro, con
                 continue;
             }
             const auto parameter = static_cast<size_t>(next.parameter);
-            std::vector<PpToken> right = argumentTokens(arguments[parameter], parameter);
+            std::vector<PpToken> right;
+            appendArgument(arguments[parameter], parameter, right);
             // «, ## __VA_ARGS__»: the comma goes when no variadic argument comes, and is never
             // pasted to one.
             if (parameter == variadic && out.back().code == ',') {
@@ -283,22 +317,20 @@ std::vector<PpToken> MacroExpander::Substitute(const MacroDefinition& macro, con
         if (token.parameter >= 0 && macro.function_like) {
             const auto parameter = static_cast<size_t>(token.parameter);
             if (pastedAfter) {
-                std::vector<PpToken> raw = argumentTokens(arguments[parameter], parameter);
-                if (raw.empty()) {
+                if (arguments[parameter].empty()) {
                     PpToken placemarker;
                     placemarker.code = kPlacemarker;
                     out.push_back(std::move(placemarker));
                 }
-                out.insert(out.end(), std::make_move_iterator(raw.begin()),
-                           std::make_move_iterator(raw.end()));
+                appendArgument(arguments[parameter], parameter, out);
                 continue;
             }
-            if (!expanded[parameter]) {
+            if (!expandedYet[parameter]) {
                 expanded[parameter] = Expanded(arguments[parameter]);
+                expandedYet[parameter] = true;
             }
-            std::vector<PpToken> own = argumentTokens(*expanded[parameter], parameter);
-            out.insert(out.end(), std::make_move_iterator(own.begin()),
-                       std::make_move_iterator(own.end()));
+            appendArgument(expanded[parameter] ? *expanded[parameter] : arguments[parameter],
+                           parameter, out);
             continue;
         }
         out.push_back(asBody(token));

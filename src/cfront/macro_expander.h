@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,10 +29,11 @@ struct PpToken {
     bool space_before = false;  // for «#»
     bool painted = false;       // met inside its own macro's expansion: never expanded
     // Where the outermost invocation that produced the token begins (0 outside any) and its
-    // macro; the macro from whose body the token comes, empty for the user's own bytes.
+    // macro's name; the name of the macro from whose body the token comes, none for the user's
+    // own bytes. The names belong to definitions the expander keeps.
     int invocation = 0;
-    std::string invoked;
-    std::string body_of;
+    const std::string* invoked = nullptr;
+    const std::string* body_of = nullptr;
     HideSet hide;
     int parameter = -1;  // in a macro's body: the parameter it names
 };
@@ -79,10 +81,13 @@ private:
     bool Pull(Stream& stream, PpToken& token);
     bool NextIn(Stream& stream, PpToken& token);
     // After a function-like macro's name and its «(»: the arguments up to the «)», which is
-    // left in close; false when the list does not end.
+    // left in close; false when the list does not end or does not fit the macro.
     bool CollectArguments(Stream& stream, const MacroDefinition& macro, Arguments& arguments,
-                          std::vector<PpToken>& taken, PpToken& close);
-    std::vector<PpToken> Expanded(std::vector<PpToken> tokens);
+                          std::vector<PpToken>& commas, PpToken& close);
+    void GiveBack(Stream& stream, PpToken open, Arguments& arguments,
+                  std::vector<PpToken>& commas, PpToken& close);
+    // The argument with its macros expanded; none when it has none to expand.
+    std::optional<std::vector<PpToken>> Expanded(const std::vector<PpToken>& tokens);
     std::vector<PpToken> Substitute(const MacroDefinition& macro, const PpToken& name,
                                     Arguments& arguments, const HideSet& hide);
     const std::vector<PpToken>& BodyTokens(const MacroDefinition& macro);
@@ -91,6 +96,8 @@ private:
 
     TokenSupply& supply_;
     std::deque<PpToken> pending_;
+    // Every definition expanded so far: the names that tokens point to stay while they do.
+    std::vector<std::shared_ptr<const MacroDefinition>> expanded_;
     int expansionsInARow_ = 0;
     size_t tokensMade_ = 0;  // since the expander was last idle
 };

@@ -23,8 +23,10 @@ struct MacroDefinition {
     std::vector<std::string> parameters;
     bool variadic = false;
     std::string body;
-    // The body's tokens, made by the lexer at the first expansion; never changed after.
+    // The body's tokens, made by the lexer at the first expansion, and the hide set of the
+    // macro alone; never changed after.
     mutable std::shared_ptr<const std::vector<PpToken>> tokens;
+    mutable std::shared_ptr<const std::vector<std::string>> self_hide;
 };
 
 // Reads the parameter list and body after a function-like macro's name («(a, b) a + b», the text

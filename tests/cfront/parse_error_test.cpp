@@ -50,5 +50,20 @@ TEST_F(ParseErrors, ABrokenHeaderIsNamedAtTheSourcesError) {
         << log;
 }
 
+// A token that a macro's expansion made stands at the invocation, and the message names the
+// macro.
+TEST_F(ParseErrors, AnErrorInAnExpansionNamesTheMacro) {
+    ScratchDirectory folder;
+    const std::string path = folder.Write(
+        "main.c", "#define CLOSE )\nvoid f(int a)\n{\n    a = (a CLOSE CLOSE;\n}\n");
+    CProgram program;
+    EXPECT_NE(ParseFile(program, path), 0);
+    const std::string log = LogText();
+    EXPECT_NE(log.find("Error: " + path + ":4:18: the C parser stops at \")\" in the expansion "
+                       "of the macro CLOSE\n    a = (a CLOSE CLOSE;\n                 ^\n"),
+              std::string::npos)
+        << log;
+}
+
 }  // namespace
 }  // namespace kestrova::testing

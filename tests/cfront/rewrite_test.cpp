@@ -222,6 +222,44 @@ TEST_F(Rewrite, CallsInMacrosAndIncludedFiles) {
                   in + ":5" + named, in + ":9" + named}));
 }
 
+// Macros are expanded: a call in an argument is the user's bytes and is rewritten there; a call
+// whose name a macro makes is rewritten in the body that spells it, or named when none does (a
+// pasted name, a header's macro). Functions that one invocation defines share its position, and
+// the main after them is still renamed.
+TEST_F(Rewrite, CallsThatMacroExpansionsMake) {
+    project_.projname = "root";
+    Place("f", 1);
+    scratch_.Write("show.h", "#define SHOW_ALL(x) f(x)\n");
+    const std::string source =
+        "#include \"show.h\"\n"
+        "#define TWICE(s) s; s\n"
+        "#define CAT(a, b) a##b\n"
+        "#define DEFINE(n) void n##_a(void) { } void n##_b(void) { }\n"
+        "void f(int v) { (void) v; }\n"
+        "DEFINE(g)\n"
+        "int main(void)\n{\n"
+        "    TWICE(f(1));\n"
+        "    CAT(, f)(2);\n"
+        "    SHOW_ALL(3);\n"
+        "    return 0;\n}\n";
+    const std::string in = scratch_.Write("prog.c", source);
+    std::string rewritten;
+    std::vector<std::string> leftAlone;
+    ASSERT_EQ(RewriteSourceText(project_, in, rewritten, &leftAlone), 1);
+    EXPECT_NE(rewritten.find("int prim_main(void)\n{\n    TWICE(hcall_f((1)));\n    CAT(, f)(2);\n"
+                             "    SHOW_ALL(3);\n"),
+              std::string::npos)
+        << rewritten;
+    EXPECT_EQ(leftAlone,
+              (std::vector<std::string>{
+                  in + ":10: the call of f in main stays in software: the macro CAT makes it, "
+                       "and its body does not spell the call",
+                  in + ":11: the call of f in main stays in software: the macro SHOW_ALL makes "
+                       "it, and it is a header's, which Kestrova does not rewrite",
+                  in + ":10: f is named here other than in a call: a call through this name "
+                       "stays in software"}));
+}
+
 TEST_F(Rewrite, UnparsableSourceCreatesNoOutput) {
     EXPECT_EQ(Rewritten("void f( {\n"), InLineEndsOf("void f( {\n", "(failed)"));
     EXPECT_FALSE(std::filesystem::exists(scratch_.File("out.c")));
