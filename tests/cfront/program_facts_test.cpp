@@ -47,13 +47,15 @@ TEST(FileVariables, AreFoundThroughCallsUnlessHiddenOrConstant) {
         "void ping(int *b);\n"
         "void pong(int *b) { if (*b > 0) { --*b; ping(b); } calls++; }\n"
         "void ping(int *b) { pong(b); shared_count++; }\n"
-        "void serve(int *b) { ping(b); shift(*b); }\n");
+        "void serve(int *b) { ping(b); shift(*b); }\n"
+        "#define ADD_TO(v) (v) += gain\n"
+        "void through(int *b) { ADD_TO(*b); }\n");
     const std::vector<std::vector<std::string>> expected = {
         {"gain", "history"}, {"calls", "cursor", "gain", "history"}, {"shared_count"}, {},
         {"calls"}, {"gain"}, {"calls", "shared_count"}, {"calls", "shared_count"},
-        {"calls", "gain", "history", "shared_count"}};
+        {"calls", "gain", "history", "shared_count"}, {"gain"}};
     const char* names[] = {"shift", "filter", "own", "pure", "counted", "declared",
-                           "pong", "ping", "serve"};
+                           "pong", "ping", "serve", "through"};
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(facts.facts->FileVariablesUsed(facts.Function(names[i])), expected[i])
             << names[i];
