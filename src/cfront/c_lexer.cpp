@@ -273,6 +273,9 @@ int CLexer::LexSource() {
                 tokenText_ = inPlace_->TokenText();
                 tokenPosition_ = inPlacePosition_;
                 tokenSpaceBefore_ = inPlace_->tokenSpaceBefore_;
+                tokenInvocation_ = 0;
+                tokenInvoked_ = nullptr;
+                tokenMacro_ = nullptr;
                 line_ = inPlaceLine_;
                 return code;
             }

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,7 @@ public:
     int TokenInvocation() const { return tokenInvocation_; }
     const std::string& TokenInvoked() const { return NameOrEmpty(tokenInvoked_); }
     const std::string& TokenMacro() const { return NameOrEmpty(tokenMacro_); }
+    const std::set<int>& SpelledPositions() const { return expander_.SpelledPositions(); }
     int Line() const { return line_; }
     // Bytes of the file taken so far.
     int CharacterCount();

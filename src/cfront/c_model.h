@@ -112,6 +112,9 @@ public:
     // Object-like macros defined twice with different bodies (as in the two branches of a
     // conditional, which are both read) or undefined: their value at a given place is not known.
     std::set<std::string> ambiguous_macros;
+    // Positions of the file's bytes that a macro's «#» or «##» spells (in its arguments): a call
+    // there cannot be rewritten without changing what the operator makes.
+    std::set<int> spelled_positions;
     // The file-scope variables of the file and its headers, defined or declared «extern».
     std::map<std::string, CTypeSpec> variables;
 };

@@ -31,7 +31,14 @@ CParser::CParser(CProgram& program, std::string headerFolder, HeaderSet& headers
 
 CParser::~CParser() = default;
 
-int CParser::Parse() { return lexer_ != nullptr ? cfront_yyparse(*this) : 1; }
+int CParser::Parse() {
+    if (lexer_ == nullptr) {
+        return 1;
+    }
+    const int result = cfront_yyparse(*this);
+    program_.spelled_positions = lexer_->SpelledPositions();
+    return result;
+}
 
 bool CParser::IsTypeName(std::string_view name) const {
     return KindOfWord(name) == WordKind::kTypeName;
@@ -40,7 +47,7 @@ bool CParser::IsTypeName(std::string_view name) const {
 // A macro is expanded wherever it stands, also after «struct».
 TypeNameQuery::WordKind CParser::KindOfWord(std::string_view name) const {
     const unsigned char flags = ParseData::Instance().FlagsOf(name);
-    if ((flags & ParseData::kExpandedMacroFlag) != 0) {
+    if ((flags & ParseData::kExpandedMacroFlag) != 0 && expandMacros_) {
         return WordKind::kMacro;
     }
     if (tagFlag_) {
@@ -214,7 +221,7 @@ void CParser::FunctionMacro(std::string_view name, const MacroDefinition* defini
 }
 
 std::shared_ptr<const MacroDefinition> CParser::MacroToExpand(std::string_view name) const {
-    if ((ParseData::Instance().FlagsOf(name) & ParseData::kExpandedMacroFlag) == 0) {
+    if (!expandMacros_ || (ParseData::Instance().FlagsOf(name) & ParseData::kExpandedMacroFlag) == 0) {
         return nullptr;
     }
     return macros_->Find(name);
@@ -269,6 +276,7 @@ void CParser::QuotedInclude(std::string_view name) const {
     CProgram declarations;
     CParser parser(declarations, DirectoryPart(path), headers_);
     parser.ShareMacros(*macros_);
+    parser.SetMacroExpansion(expandMacros_);
     CLexer lexer(parser);
     parser.Link(lexer);
     int result = 1;
@@ -353,7 +361,8 @@ void CParser::NoteDimensionToken(int code) {
         return;
     }
     if (bracketDepth_ > 0) {
-        const int invocation = lexer_->TokenInvocation();
+        const bool fromBody = !lexer_->TokenMacro().empty();
+        const int invocation = fromBody ? lexer_->TokenInvocation() : 0;
         if (invocation == 0 || invocation != lastDimensionInvocation_) {
             dimension_ += (dimension_.empty() ? "" : " ") +
                           (invocation != 0 ? lexer_->TokenInvoked() : lexer_->TokenText());
@@ -369,7 +378,8 @@ void CParser::SyntaxError() {
     message_ = Format("Error at line %d: %s\n", lexer_->Line(), lexer_->TokenText().c_str());
     errorPosition_ = lexer_->TokenPosition();
     errorToken_ = lexer_->TokenText();
-    errorMacro_ = lexer_->TokenInvoked();
+    // A token of a macro's body stands at the outermost invocation, which the message names.
+    errorMacro_ = lexer_->TokenMacro().empty() ? std::string() : lexer_->TokenInvoked();
     Trace(message_ + "\n");
 }
 
@@ -393,7 +403,6 @@ void CParser::IdentifierAccepted() {
     lastIdentifier_ = lexer_->TokenText();
     lastIdentifierPosition_ = lexer_->TokenPosition();
     lastIdentifierMacro_ = lexer_->TokenMacro();
-    lastIdentifierInvoked_ = lexer_->TokenInvoked();
 }
 
 void CParser::BeginMembers() {
@@ -499,7 +508,7 @@ void CParser::OpenList(ListKind kind) {
         return;
     }
     lists_.push_back({true, currentType_, collecting_, lastIdentifier_, lastIdentifierPosition_,
-                      lastIdentifierInvoked_, parameterName_});
+                      lastIdentifierMacro_, parameterName_});
     currentType_ = CTypeSpec();
     collecting_ = false;
 }
@@ -511,7 +520,7 @@ void CParser::OpenFunctionDeclarator(ListKind kind) {
     if (!inFunction_) {
         functionName_ = lastIdentifier_;
         functionPosition_ = lastIdentifierPosition_;
-        functionMacro_ = lastIdentifierInvoked_;
+        functionMacro_ = lastIdentifierMacro_;
     }
     functionNamed_ = true;
     declaresFunction_ = plainDeclarator_;
@@ -544,7 +553,7 @@ void CParser::CloseList(ListKind) {
         currentType_.function_declarator = true;
         lastIdentifier_ = std::move(list.lastIdentifier);
         lastIdentifierPosition_ = list.lastIdentifierPosition;
-        lastIdentifierInvoked_ = std::move(list.lastIdentifierInvoked);
+        lastIdentifierMacro_ = std::move(list.lastIdentifierMacro);
         parameterName_ = std::move(list.parameterName);
     }
 }

@@ -70,6 +70,8 @@ public:
     // A header's parser evaluates its conditionals against the includer's macros, and adds its
     // own to them.
     void ShareMacros(MacroTable& macros) { macros_ = &macros; }
+    // Without expansion, a macro that stands for code is a name, as before macros were expanded.
+    void SetMacroExpansion(bool on) { expandMacros_ = on; }
 
     // For the generated parser.
     int NextToken(SourceSpan& location);
@@ -133,7 +135,7 @@ private:
         bool collecting = false;
         std::string lastIdentifier;
         int lastIdentifierPosition = 0;
-        std::string lastIdentifierInvoked;
+        std::string lastIdentifierMacro;
         std::string parameterName;
     };
 
@@ -160,7 +162,6 @@ private:
     std::string lastIdentifier_;
     int lastIdentifierPosition_ = 0;
     std::string lastIdentifierMacro_;    // the macro whose body it comes from
-    std::string lastIdentifierInvoked_;  // the macro whose invocation it stands in
     int lastDimensionInvocation_ = 0;    // the invocation whose name the dimension has taken
     std::string functionName_;
     int functionPosition_ = 0;
@@ -196,6 +197,7 @@ private:
     std::vector<std::unique_ptr<std::byte[]>> stackBlocks_;
     const bool trace_;  // read once: the lexer asks of every word
     const Dialect dialect_ = Dialect::kExtended;
+    bool expandMacros_ = true;
 };
 
 }  // namespace kestrova

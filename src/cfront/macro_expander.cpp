@@ -66,9 +66,6 @@ bool IsLiteral(const PpToken& token) {
 }  // namespace
 
 bool MacroExpander::Next(PpToken& token) {
-    if (pending_.empty()) {
-        tokensMade_ = 0;
-    }
     Stream stream{pending_, true};
     const bool any = NextIn(stream, token);
     expansionsInARow_ = 0;
@@ -84,6 +81,12 @@ bool MacroExpander::Pull(Stream& stream, PpToken& token) {
     return stream.from_source && supply_.NextSourceToken(token);
 }
 
+void MacroExpander::Keep(const std::shared_ptr<const MacroDefinition>& macro) {
+    if (kept_.insert(macro.get()).second) {
+        expanded_.push_back(macro);
+    }
+}
+
 bool MacroExpander::NextIn(Stream& stream, PpToken& token) {
     for (;;) {
         if (!Pull(stream, token)) {
@@ -93,22 +96,26 @@ bool MacroExpander::NextIn(Stream& stream, PpToken& token) {
             return true;
         }
         const std::shared_ptr<const MacroDefinition> macro = supply_.ExpandableMacro(token.text);
-        if (!macro) {
+        if (!macro || (macro->function_like && !invocationsTaken_)) {
             return true;
         }
         if (Hides(token.hide, macro->name) || ++expansionsInARow_ > kMaxExpansionsPerToken) {
             token.painted = true;
             return true;
         }
-        if (!macro->tokens) {
-            expanded_.push_back(macro);
+        // A macro's name in the user's bytes, outside any invocation, begins one of its own.
+        if (token.invocation == 0 && stream.from_source) {
+            tokensMade_ = 0;
         }
+        Keep(macro);
         std::vector<PpToken> result;
+        Arguments arguments;
+        std::vector<PpToken> commas;
+        PpToken open;
+        PpToken close;
         if (!macro->function_like) {
-            Arguments none;
-            result = Substitute(*macro, token, none, With(token.hide, *macro));
+            result = Substitute(*macro, token, arguments, With(token.hide, *macro));
         } else {
-            PpToken open;
             if (!Pull(stream, open)) {
                 return true;
             }
@@ -116,11 +123,11 @@ bool MacroExpander::NextIn(Stream& stream, PpToken& token) {
                 stream.tokens.push_front(std::move(open));
                 return true;
             }
-            Arguments arguments;
-            std::vector<PpToken> commas;
-            PpToken close;
             if (!CollectArguments(stream, *macro, arguments, commas, close)) {
-                // Not an invocation the compiler would take: the tokens stay as they were.
+                // Not an invocation the compiler would take, which it would not compile: the
+                // tokens stay as they were, and no later list is collected, so that a file of
+                // unclosed lists is not read to its end again at each.
+                invocationsTaken_ = false;
                 GiveBack(stream, std::move(open), arguments, commas, close);
                 return true;
             }
@@ -131,6 +138,9 @@ bool MacroExpander::NextIn(Stream& stream, PpToken& token) {
         if (stream.tokens.size() + result.size() > kMaxPendingTokens ||
             tokensMade_ > kMaxTokensPerInvocation) {
             token.painted = true;
+            if (macro->function_like) {
+                GiveBack(stream, std::move(open), arguments, commas, close);
+            }
             return true;
         }
         stream.tokens.insert(stream.tokens.begin(), std::make_move_iterator(result.begin()),
@@ -203,9 +213,12 @@ std::optional<std::vector<PpToken>> MacroExpander::Expanded(const std::vector<Pp
         return token.code == kWordToken && !token.painted &&
                supply_.ExpandableMacro(token.text) != nullptr;
     });
-    if (plain) {
+    // Past a depth of nested arguments, an argument is left to the rescan, which expands it
+    // without recursion: the same tokens in all but the rarest cases, in bounded stack.
+    if (plain || argumentDepth_ >= kMaxArgumentDepth) {
         return std::nullopt;
     }
+    ++argumentDepth_;
     std::deque<PpToken> queue(tokens.begin(), tokens.end());
     Stream stream{queue, false};
     std::vector<PpToken> out;
@@ -213,6 +226,7 @@ std::optional<std::vector<PpToken>> MacroExpander::Expanded(const std::vector<Pp
     while (NextIn(stream, token)) {
         out.push_back(std::move(token));
     }
+    --argumentDepth_;
     return out;
 }
 
@@ -234,13 +248,15 @@ const std::vector<PpToken>& MacroExpander::BodyTokens(const MacroDefinition& mac
     return *macro.tokens;
 }
 
+// The body with its parameters replaced. An argument that is only substituted keeps its own
+// positions, so that a call in it is rewritten where the user wrote it; what «#» or «##» spell
+// is the body's, and the user's bytes it spells are noted, since a rewrite would change it.
 std::vector<PpToken> MacroExpander::Substitute(const MacroDefinition& macro, const PpToken& name,
                                                Arguments& arguments, const HideSet& hide) {
     const std::vector<PpToken>& body = BodyTokens(macro);
     const size_t size = body.size();
     const int invocation = name.invocation != 0 ? name.invocation : name.position;
     const std::string* invoked = name.invocation != 0 ? name.invoked : &macro.name;
-    // A token of the body, or one made by «#» or «##»: it stands where the invocation does.
     const auto asBody = [&](PpToken token) {
         token.position = invocation;
         token.line = name.line;
@@ -250,24 +266,18 @@ std::vector<PpToken> MacroExpander::Substitute(const MacroDefinition& macro, con
         token.parameter = -1;
         return token;
     };
-    // An argument whose spelling an operator uses is the body's throughout: a rewrite of its
-    // bytes would change what «#» or «##» makes of them.
-    std::vector<bool> spelled(arguments.size(), false);
-    for (size_t i = 0; i < size; ++i) {
-        const int parameter = body[i].parameter;
-        if (parameter >= 0 && static_cast<size_t>(parameter) < spelled.size() &&
-            ((i > 0 && (body[i - 1].code == kHashToken || body[i - 1].code == kHashHashToken)) ||
-             (i + 1 < size && body[i + 1].code == kHashHashToken))) {
-            spelled[static_cast<size_t>(parameter)] = true;
-        }
-    }
-    const auto appendArgument = [&](const std::vector<PpToken>& tokens, size_t parameter,
-                                    std::vector<PpToken>& to) {
+    const auto spelled = [&](const std::vector<PpToken>& tokens) {
+        std::vector<PpToken> out;
         for (const PpToken& token : tokens) {
-            if (spelled[parameter]) {
-                to.push_back(asBody(token));
-                continue;
+            if (token.body_of == nullptr && token.position > 0) {
+                spelledPositions_.insert(token.position);
             }
+            out.push_back(asBody(token));
+        }
+        return out;
+    };
+    const auto substituted = [&](const std::vector<PpToken>& tokens, std::vector<PpToken>& to) {
+        for (const PpToken& token : tokens) {
             to.push_back(token);
             if (to.back().invocation == 0) {
                 to.back().invocation = invocation;
@@ -284,13 +294,31 @@ std::vector<PpToken> MacroExpander::Substitute(const MacroDefinition& macro, con
     }
     out.reserve(std::min(expected, kMaxPendingTokens));
     const size_t variadic = macro.variadic ? macro.parameters.size() - 1 : size_t(-1);
+    const bool noVariadic = macro.variadic && arguments[variadic].empty();
+    std::vector<size_t> optCloses;  // the «)» of each «__VA_OPT__(» being read
     for (size_t i = 0; i < size && out.size() < kMaxPendingTokens; ++i) {
         const PpToken& token = body[i];
         const bool pastedAfter = i + 1 < size && body[i + 1].code == kHashHashToken;
         const bool parameterNext =
             i + 1 < size && body[i + 1].parameter >= 0 && macro.function_like;
+        if (!optCloses.empty() && optCloses.back() == i) {
+            optCloses.pop_back();
+            continue;
+        }
+        if (macro.variadic && token.code == kWordToken && token.text == "__VA_OPT__" &&
+            i + 1 < size && body[i + 1].code == '(') {
+            const size_t close = MatchingClose(body, i + 1);
+            if (noVariadic) {
+                i = close;
+            } else {
+                optCloses.push_back(close);
+                ++i;
+            }
+            continue;
+        }
         if (token.code == kHashToken && parameterNext) {
-            out.push_back(asBody(Stringized(arguments[static_cast<size_t>(body[++i].parameter)])));
+            out.push_back(
+                asBody(Stringized(spelled(arguments[static_cast<size_t>(body[++i].parameter)]))));
             continue;
         }
         if (token.code == kHashHashToken && i + 1 < size && !out.empty()) {
@@ -300,18 +328,16 @@ std::vector<PpToken> MacroExpander::Substitute(const MacroDefinition& macro, con
                 continue;
             }
             const auto parameter = static_cast<size_t>(next.parameter);
-            std::vector<PpToken> right;
-            appendArgument(arguments[parameter], parameter, right);
             // «, ## __VA_ARGS__»: the comma goes when no variadic argument comes, and is never
-            // pasted to one.
+            // pasted to one, which is only substituted.
             if (parameter == variadic && out.back().code == ',') {
-                if (right.empty()) {
+                if (arguments[parameter].empty()) {
                     out.pop_back();
                 }
-                out.insert(out.end(), right.begin(), right.end());
+                substituted(arguments[parameter], out);
                 continue;
             }
-            Paste(out, std::move(right));
+            Paste(out, spelled(arguments[parameter]));
             continue;
         }
         if (token.parameter >= 0 && macro.function_like) {
@@ -322,15 +348,15 @@ std::vector<PpToken> MacroExpander::Substitute(const MacroDefinition& macro, con
                     placemarker.code = kPlacemarker;
                     out.push_back(std::move(placemarker));
                 }
-                appendArgument(arguments[parameter], parameter, out);
+                const std::vector<PpToken> raw = spelled(arguments[parameter]);
+                out.insert(out.end(), raw.begin(), raw.end());
                 continue;
             }
             if (!expandedYet[parameter]) {
                 expanded[parameter] = Expanded(arguments[parameter]);
                 expandedYet[parameter] = true;
             }
-            appendArgument(expanded[parameter] ? *expanded[parameter] : arguments[parameter],
-                           parameter, out);
+            substituted(expanded[parameter] ? *expanded[parameter] : arguments[parameter], out);
             continue;
         }
         out.push_back(asBody(token));
@@ -340,6 +366,18 @@ std::vector<PpToken> MacroExpander::Substitute(const MacroDefinition& macro, con
         token.hide = Union(token.hide, hide);
     }
     return out;
+}
+
+// The «)» that closes the «(» at open; the body's end when none does.
+size_t MacroExpander::MatchingClose(const std::vector<PpToken>& body, size_t open) {
+    int depth = 0;
+    for (size_t i = open; i < body.size(); ++i) {
+        depth += body[i].code == '(' ? 1 : body[i].code == ')' ? -1 : 0;
+        if (depth == 0) {
+            return i;
+        }
+    }
+    return body.size();
 }
 
 PpToken MacroExpander::Stringized(const std::vector<PpToken>& argument) {

@@ -11,8 +11,10 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "cfront/macro_table.h"
@@ -64,11 +66,14 @@ public:
     // A token handed out that is to come again next.
     void PushBack(PpToken token) { pending_.push_front(std::move(token)); }
     bool Idle() const { return pending_.empty(); }
+    // The positions of the user's bytes that «#» or «##» spelled, in an argument: rewriting
+    // them would change what the operator makes.
+    const std::set<int>& SpelledPositions() const { return spelledPositions_; }
 
     // Expansions in a row without a token to hand out, and tokens that one invocation in the
     // source may make, past which its macros are left unexpanded: a definition that doubles at
     // each level would otherwise make 2^n tokens. Real macros stay far below.
-    static constexpr int kMaxExpansionsPerToken = 100000;
+    static constexpr int kMaxExpansionsPerToken = 1000;
     static constexpr size_t kMaxTokensPerInvocation = size_t{1} << 20;
 
 private:
@@ -79,6 +84,8 @@ private:
     using Arguments = std::vector<std::vector<PpToken>>;
 
     bool Pull(Stream& stream, PpToken& token);
+    // Keeps a definition alive while tokens may name it.
+    void Keep(const std::shared_ptr<const MacroDefinition>& macro);
     bool NextIn(Stream& stream, PpToken& token);
     // After a function-like macro's name and its «(»: the arguments up to the «)», which is
     // left in close; false when the list does not end or does not fit the macro.
@@ -91,6 +98,7 @@ private:
     std::vector<PpToken> Substitute(const MacroDefinition& macro, const PpToken& name,
                                     Arguments& arguments, const HideSet& hide);
     const std::vector<PpToken>& BodyTokens(const MacroDefinition& macro);
+    static size_t MatchingClose(const std::vector<PpToken>& body, size_t open);
     PpToken Stringized(const std::vector<PpToken>& argument);
     void Paste(std::vector<PpToken>& out, std::vector<PpToken> right);
 
@@ -98,8 +106,13 @@ private:
     std::deque<PpToken> pending_;
     // Every definition expanded so far: the names that tokens point to stay while they do.
     std::vector<std::shared_ptr<const MacroDefinition>> expanded_;
+    std::unordered_set<const MacroDefinition*> kept_;
+    bool invocationsTaken_ = true;  // no argument list has failed
+    std::set<int> spelledPositions_;
+    int argumentDepth_ = 0;
+    static constexpr int kMaxArgumentDepth = 64;
     int expansionsInARow_ = 0;
-    size_t tokensMade_ = 0;  // since the expander was last idle
+    size_t tokensMade_ = 0;  // by the invocation in the source being expanded
 };
 
 }  // namespace kestrova

@@ -31,8 +31,10 @@ struct Outcome {
 };
 
 Outcome RunParse(CProgram& program, std::string_view source,
-                 std::optional<std::string> includeFolder, CParser::Dialect dialect) {
+                 std::optional<std::string> includeFolder, CParser::Dialect dialect,
+                 bool expandMacros = true) {
     CParser parser(program, std::move(includeFolder), dialect);
+    parser.SetMacroExpansion(expandMacros);
     CLexer lexer(parser);
     parser.Link(lexer);
     Outcome outcome;
@@ -82,23 +84,40 @@ void LogWhereItStopped(const Outcome& outcome, std::string_view source, const st
 int Parse(CProgram& program, std::string_view source, std::optional<std::string> includeFolder,
           bool showMessage, const std::string& file = "the C source") {
     const size_t before = program.functions.size();
-    Outcome outcome =
-        RunParse(program, source, std::move(includeFolder), CParser::Dialect::kExtended);
+    Outcome outcome = RunParse(program, source, includeFolder, CParser::Dialect::kExtended);
+    const auto adopt = [&](CProgram& other) {
+        program.functions.erase(program.functions.begin() + static_cast<std::ptrdiff_t>(before),
+                                program.functions.end());
+        std::move(other.functions.begin(), other.functions.end(),
+                  std::back_inserter(program.functions));
+        program.macro_positions = std::move(other.macro_positions);
+        program.typedefs = std::move(other.typedefs);
+        program.object_macros = std::move(other.object_macros);
+        program.ambiguous_macros = std::move(other.ambiguous_macros);
+        program.variables = std::move(other.variables);
+        program.spelled_positions = std::move(other.spelled_positions);
+    };
+    // A source whose macros only parse unexpanded (a header's macro that uses a type of a system
+    // header, which is not read) opens as it did before macros were expanded.
+    if (outcome.result != 0) {
+        CProgram unexpanded;
+        Outcome second = RunParse(unexpanded, source, includeFolder, CParser::Dialect::kExtended,
+                                  false);
+        if (second.result == 0) {
+            Log.Write("NOTE:  %s parses only with its macros unexpanded, as calls and names; "
+                      "with them expanded: %s",
+                      file.c_str(), outcome.message.c_str());
+            adopt(unexpanded);
+            outcome = std::move(second);
+        }
+    }
     // A source that only the original dialect reads, one that uses a later keyword as a name
     // («int inline;»), opens as it always did.
     if (outcome.result != 0) {
         CProgram original;
         Outcome second = RunParse(original, source, std::nullopt, CParser::Dialect::kOriginal);
         if (second.result == 0) {
-            program.functions.erase(program.functions.begin() + static_cast<std::ptrdiff_t>(before),
-                                    program.functions.end());
-            std::move(original.functions.begin(), original.functions.end(),
-                      std::back_inserter(program.functions));
-            program.macro_positions = std::move(original.macro_positions);
-            program.typedefs = std::move(original.typedefs);
-            program.object_macros = std::move(original.object_macros);
-            program.ambiguous_macros = std::move(original.ambiguous_macros);
-            program.variables = std::move(original.variables);
+            adopt(original);
             outcome = std::move(second);
         }
     }

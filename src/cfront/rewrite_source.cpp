@@ -27,7 +27,7 @@ class SourceRewriter {
 public:
     SourceRewriter(const CProject& project, const CProgram& program, const std::string& bytes,
                    const std::string& sourcePath)
-        : bytes_(bytes), sourcePath_(sourcePath) {
+        : bytes_(bytes), sourcePath_(sourcePath), spelled_(program.spelled_positions) {
         for (const CFunction* f = project.functions; f != nullptr; f = f->next) {
             if (f->hardware == 1) {
                 outside_.insert(f->fname);
@@ -47,6 +47,7 @@ public:
         }
         NoteCallsMadeByMacros();
         NoteNamesOutsideCalls();
+        FindUserMains();
     }
 
     std::string Run() {
@@ -117,6 +118,13 @@ private:
             }
             if (!call->macro.empty()) {
                 macroCalls_.emplace_back(&function, call);
+                continue;
+            }
+            if (spelled_.count(call->position) != 0) {
+                if (planned_.insert(call->position).second) {
+                    Note(sourcePath_, call->line, call->callee, "in " + function.name,
+                         "a macro's # or ## spells it, which a rewrite would change");
+                }
                 continue;
             }
             if (!planned_.insert(call->position).second) {
@@ -265,17 +273,31 @@ private:
                                     file.c_str(), line, callee.c_str(), where.c_str(), why.c_str()));
     }
 
-    // Functions that one macro's invocation defines share its position; a main whose name the
-    // file does not spell there cannot be renamed.
+    // The user's main is renamed where the file spells its name; a macro's arguments may name
+    // functions in any order, and one invocation may define several.
     void EnterFunctionAt(size_t n) {
-        for (; next_ < own_.size() && static_cast<int>(n) == own_[next_]->name_position; ++next_) {
-            const CFuncDef* function = own_[next_];
-            if (function->name == "main" && bytes_.compare(n - 1, 4, "main") == 0 &&
-                !(n + 3 < bytes_.size() && IsWordByte(bytes_[n + 3]))) {
-                out_ += "prim_";
-                if (userMain_ == nullptr) {
-                    userMain_ = function;
-                }
+        if (mainPositions_.count(static_cast<int>(n)) != 0) {
+            out_ += "prim_";
+        }
+    }
+
+    // Every main of the file's own functions (each branch of a conditional that cannot be
+    // evaluated may have one) where the file spells its name; one that a macro makes is noted.
+    void FindUserMains() {
+        for (const CFuncDef* function : own_) {
+            if (function->name != "main") {
+                continue;
+            }
+            const auto at = static_cast<size_t>(std::max(function->name_position, 1)) - 1;
+            if (bytes_.compare(at, 4, "main") == 0 &&
+                !(at + 4 < bytes_.size() && IsWordByte(bytes_[at + 4]))) {
+                mainPositions_.insert(function->name_position);
+                userMain_ = userMain_ != nullptr ? userMain_ : function;
+            } else {
+                leftAlone_.push_back(Format("%s:%d: main is defined by the macro %s, so Kestrova "
+                                            "cannot rename it for the generated main",
+                                            sourcePath_.c_str(), function->start_line,
+                                            function->macro.c_str()));
             }
         }
     }
@@ -307,6 +329,7 @@ private:
 
     const std::string& bytes_;
     const std::string& sourcePath_;
+    const std::set<int>& spelled_;
     std::set<std::string> outside_;  // the functions placed outside this processor
     std::vector<const CFuncDef*> own_;
     std::set<std::string> ownMacros_;         // the macros this file defines
@@ -319,7 +342,7 @@ private:
     std::vector<std::string> leftAlone_;
     std::string out_;
     std::string nl_;
-    size_t next_ = 0;
+    std::set<int> mainPositions_;
     const CFuncDef* userMain_ = nullptr;
 };
 

@@ -77,6 +77,8 @@ TEST(MacroExpansion, IsWhatTheStandardSays) {
          "ABfoo+11f(2);"},
         // Not invocations: no parenthesis, a wrong number of arguments, no end.
         {"#define f(x) (x + 1)\n#define two(a, b) a\nint f; f\n(2); two(1); f(3", "intf;(2+1);two(1);f(3"},
+        {"#define LOG(fmt, ...) printf(fmt __VA_OPT__(,) __VA_ARGS__)\nLOG(\"a\"); LOG(\"b\", 1);",
+         "printf(\"a\");printf(\"b\",1);"},
         // Object-like macros that stand for braces, and one defined by a conditional.
         {"#define BEGIN {\n#define END }\n#if 1\n#define K 4\n#endif\nvoid f(void) BEGIN g(K); END",
          "voidf(void){g(4);}"},
@@ -112,6 +114,65 @@ TEST(MacroExpansion, StringizesTheArgumentsSpelling) {
     EXPECT_EQ(tokens[0].text, "\"a + b\"");
     EXPECT_EQ(tokens[1].text, R"("\"q\\n\"")");
     EXPECT_EQ(tokens[2].text, "\"\"");
+}
+
+// Input made to exhaust the expander: each of these ends, with a bounded stack and memory, in
+// about the time of its size.
+TEST(MacroExpansion, HostileNestingChainsAndListsEnd) {
+    // Arguments nested deeper than the expander recurses are left as written.
+    const auto nested = [](int depth) {
+        std::string source = "#define f(x) x\n";
+        for (int i = 0; i < depth; ++i) {
+            source += "f(";
+        }
+        return source + "1" + std::string(static_cast<size_t>(depth), ')') + ";";
+    };
+    EXPECT_EQ(Expansion(nested(50)), "1;");
+    EXPECT_EQ(Tokens(nested(5000)).back().text, ";");
+
+    std::string chain;
+    for (int i = 1; i < 5000; ++i) {
+        chain += "#define M" + std::to_string(i) + " M" + std::to_string(i + 1) + " x\n";
+    }
+    chain += "M1;\n";
+    EXPECT_EQ(Tokens(chain).back().text, ";");
+
+    std::string unclosed = "#define f(x) x\n";
+    for (int i = 0; i < 20000; ++i) {
+        unclosed += "f(";
+    }
+    EXPECT_EQ(Tokens(unclosed).size(), 40000u);
+}
+
+// A definition that a directive read ahead of the parser replaces stays alive while the tokens of
+// its expansion name it, also one that a header expanded first.
+TEST(MacroExpansion, DefinitionsOutliveTheirUndef) {
+    ScratchDirectory folder;
+    folder.Write("h.h", "#define G(x) x\n#define X G\nint a = X(1);\n");
+    const std::string path = folder.Write(
+        "main.c", "#include \"h.h\"\nint b = X\n#undef X\n;\nvoid f(void) { }\n");
+    CProgram program;
+    ASSERT_EQ(ParseFile(program, path), 0);
+    ASSERT_EQ(program.functions.size(), 1u);
+}
+
+// Each invocation in the source has its own allowance: many large expansions in one file do not
+// stop the later ones.
+TEST(MacroExpansion, EveryInvocationHasItsOwnAllowance) {
+    std::string source = "#define a0 x\n";
+    for (int level = 1; level <= 17; ++level) {
+        source += "#define a" + std::to_string(level) + " a" + std::to_string(level - 1) + " a" +
+                  std::to_string(level - 1) + "\n";
+    }
+    source += "#define F(v) (v)\n";
+    for (int i = 0; i < 10; ++i) {
+        source += "a17\n";
+    }
+    source += "F(g(1));";
+    const std::vector<Lexed> tokens = Tokens(source);
+    ASSERT_GE(tokens.size(), 7u);
+    EXPECT_EQ(tokens.size(), 10u * (1u << 17) + 7u);
+    EXPECT_EQ(tokens[tokens.size() - 6].text, "g");
 }
 
 TEST(MacroExpansion, StopsADefinitionThatDoublesAtEachLevel) {

@@ -126,21 +126,25 @@ TEST(PlacementObstacles, NameWhatNoStubCarries) {
     EXPECT_TRUE(fine.outside.empty() && fine.slave.empty());
 }
 
-// A function that a macro's invocation defines can go to hardware, which takes only its
-// signature, but not be cut out for a slave; its name may come from the body or an argument.
+// A function whose name a macro's body makes can go to hardware, which takes only its
+// signature, but not be cut out for a slave. One whose name the file spells, in a macro's
+// argument too, is the user's own; so is the length of «v[ID(64)]».
 TEST(PlacementObstacles, NameTheMacroThatDefinesAFunction) {
     Facts facts(
         "#define KERNEL(name) void name##_frame(short *v) { v[0] = 0; }\n"
         "#define WRAP(definition) definition\n"
+        "#define ID(x) x\n"
         "KERNEL(gain)\n"
-        "WRAP(void clear(short *v) { v[0] = 0; })\n"
+        "WRAP(void clear(short v[ID(64)]) { v[0] = 0; })\n"
         "void plain(short *v) { v[0] = 0; }\n");
     const PlacementObstacles gain = facts.facts->ObstaclesOf(facts.Function("gain_frame"));
     EXPECT_TRUE(gain.outside.empty());
     EXPECT_EQ(gain.slave, std::vector<std::string>{"it is defined by an invocation of the macro "
                                                    "KERNEL, out of which a slave processor's "
                                                    "program cannot be cut"});
-    EXPECT_EQ(facts.facts->ObstaclesOf(facts.Function("clear")).slave.size(), 1u);
+    EXPECT_EQ(facts.facts->ObstaclesOf(facts.Function("clear")).slave,
+              std::vector<std::string>{"its parameter v points to 64 elements, and a slave "
+                                       "processor receives one word per parameter"});
     EXPECT_TRUE(facts.facts->ObstaclesOf(facts.Function("plain")).slave.empty());
 }
 

@@ -260,6 +260,51 @@ TEST_F(Rewrite, CallsThatMacroExpansionsMake) {
                        "stays in software"}));
 }
 
+// What «#» or «##» spells stays as written, also through a macro that hands its argument on;
+// the arguments of «, ##__VA_ARGS__» are only substituted. Functions that a macro's arguments
+// name out of order do not hide the main after them.
+TEST_F(Rewrite, CallsThatAMacrosOperatorSpells) {
+    project_.projname = "root";
+    Place("f", 1);
+    const std::string source =
+        "#include <stdio.h>\n"
+        "#define STR(s) #s\n"
+        "#define CHECK(e) ((e) ? (void)0 : (void)puts(STR(e)))\n"
+        "#define LOG(fmt, ...) printf(fmt, ##__VA_ARGS__)\n"
+        "#define DEF2(a, b) void b(void) { } void a(void) { }\n"
+        "int f(int v) { return v; }\n"
+        "DEF2(x, y)\n"
+        "int main(void)\n{\n"
+        "    CHECK(f(1) == 1);\n"
+        "    LOG(\"%d\\n\", f(2));\n"
+        "    return 0;\n}\n";
+    const std::string in = scratch_.Write("prog.c", source);
+    std::string rewritten;
+    std::vector<std::string> leftAlone;
+    ASSERT_EQ(RewriteSourceText(project_, in, rewritten, &leftAlone), 1);
+    EXPECT_NE(rewritten.find("int prim_main(void)\n{\n    CHECK(f(1) == 1);\n"
+                             "    LOG(\"%d\\n\", hcall_f((2)));\n"),
+              std::string::npos)
+        << rewritten;
+    EXPECT_EQ(leftAlone, std::vector<std::string>{
+                             in + ":10: the call of f in main stays in software: a macro's # or ## "
+                                  "spells it, which a rewrite would change"});
+}
+
+// A header's macro that names a type of a system header, which is not read, only parses as a
+// call: the file opens as it did before macros were expanded, with a note.
+TEST_F(Rewrite, AFileWhoseMacrosOnlyParseUnexpandedOpens) {
+    scratch_.Write("regs.h", "#define REG(a) (*(volatile u32 *)(a))\n");
+    const std::string path = scratch_.Write(
+        "prog.c", "#include \"regs.h\"\nvoid poke(int v) { REG(0x4000) = v; }\n");
+    CProgram program;
+    ASSERT_EQ(ParseFile(program, path), 0);
+    ASSERT_EQ(program.functions.size(), 1u);
+    EXPECT_NE(LogText().find("NOTE:  " + path + " parses only with its macros unexpanded"),
+              std::string::npos)
+        << LogText();
+}
+
 TEST_F(Rewrite, UnparsableSourceCreatesNoOutput) {
     EXPECT_EQ(Rewritten("void f( {\n"), InLineEndsOf("void f( {\n", "(failed)"));
     EXPECT_FALSE(std::filesystem::exists(scratch_.File("out.c")));
