@@ -156,8 +156,7 @@ int CLexer::NextToken() {
             }
         }
         if (code != kAsmWord) {
-            braceDepth_ += code == '{' ? 1 : code == '}' && braceDepth_ > 0 ? -1 : 0;
-            lastCode_ = code;
+            NoteHandedOut(code);
             return code;
         }
         PpToken word = Current();
@@ -201,6 +200,12 @@ void CLexer::Restore(PpToken& token) {
     tokenInvocation_ = token.invocation;
     tokenInvoked_ = token.invoked;
     tokenMacro_ = token.body_of;
+}
+
+// Where the tokens handed out stand, for an #include read in place.
+void CLexer::NoteHandedOut(int code) {
+    braceDepth_ += code == '{' ? 1 : code == '}' && braceDepth_ > 0 ? -1 : 0;
+    lastCode_ = code;
 }
 
 const std::string& CLexer::NameOrEmpty(const std::string* name) {
@@ -268,8 +273,7 @@ int CLexer::LexSource() {
             inPlaceStarted_ = true;
             const int code = inPlace_->LexSource();
             if (code != 0) {
-                inPlace_->braceDepth_ += code == '{' ? 1 : code == '}' && inPlace_->braceDepth_ > 0 ? -1 : 0;
-                inPlace_->lastCode_ = code;
+                inPlace_->NoteHandedOut(code);
                 tokenText_ = inPlace_->TokenText();
                 tokenPosition_ = inPlacePosition_;
                 tokenSpaceBefore_ = inPlace_->tokenSpaceBefore_;

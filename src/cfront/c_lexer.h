@@ -147,6 +147,7 @@ public:
 
 private:
     static const std::string& NameOrEmpty(const std::string* name);
+    void NoteHandedOut(int code);
     int FileByteNumber(size_t offset);
     PpToken Current() const;
     // The token handed out last, with the given code, to be handed out again next.

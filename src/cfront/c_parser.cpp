@@ -221,7 +221,8 @@ void CParser::FunctionMacro(std::string_view name, const MacroDefinition* defini
 }
 
 std::shared_ptr<const MacroDefinition> CParser::MacroToExpand(std::string_view name) const {
-    if (!expandMacros_ || (ParseData::Instance().FlagsOf(name) & ParseData::kExpandedMacroFlag) == 0) {
+    const unsigned char flags = ParseData::Instance().FlagsOf(name);
+    if (!expandMacros_ || (flags & ParseData::kExpandedMacroFlag) == 0) {
         return nullptr;
     }
     return macros_->Find(name);

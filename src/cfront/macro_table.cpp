@@ -97,7 +97,9 @@ void MacroTable::Undefine(std::string_view name) {
     }
 }
 
-bool MacroTable::IsDefined(std::string_view name) const { return macros_.find(name) != macros_.end(); }
+bool MacroTable::IsDefined(std::string_view name) const {
+    return macros_.find(name) != macros_.end();
+}
 
 std::optional<std::string_view> MacroTable::ObjectBody(std::string_view name) const {
     const auto found = macros_.find(name);

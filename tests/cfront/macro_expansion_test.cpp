@@ -156,15 +156,20 @@ TEST(MacroExpansion, DefinitionsOutliveTheirUndef) {
     ASSERT_EQ(program.functions.size(), 1u);
 }
 
+// «#define aN aN-1 aN-1» down to «a0 x»: aN makes 2^N tokens.
+std::string DoublingMacros(int levels) {
+    std::string source = "#define a0 x\n";
+    for (int level = 1; level <= levels; ++level) {
+        const std::string below = "a" + std::to_string(level - 1);
+        source += "#define a" + std::to_string(level) + " " + below + " " + below + "\n";
+    }
+    return source;
+}
+
 // Each invocation in the source has its own allowance: many large expansions in one file do not
 // stop the later ones.
 TEST(MacroExpansion, EveryInvocationHasItsOwnAllowance) {
-    std::string source = "#define a0 x\n";
-    for (int level = 1; level <= 17; ++level) {
-        source += "#define a" + std::to_string(level) + " a" + std::to_string(level - 1) + " a" +
-                  std::to_string(level - 1) + "\n";
-    }
-    source += "#define F(v) (v)\n";
+    std::string source = DoublingMacros(17) + "#define F(v) (v)\n";
     for (int i = 0; i < 10; ++i) {
         source += "a17\n";
     }
@@ -176,12 +181,7 @@ TEST(MacroExpansion, EveryInvocationHasItsOwnAllowance) {
 }
 
 TEST(MacroExpansion, StopsADefinitionThatDoublesAtEachLevel) {
-    std::string source = "#define a0 x\n";
-    for (int level = 1; level <= 40; ++level) {
-        source += "#define a" + std::to_string(level) + " a" + std::to_string(level - 1) + " a" +
-                  std::to_string(level - 1) + "\n";
-    }
-    source += "a40;\n";
+    const std::string source = DoublingMacros(40) + "a40;\n";
     CProgram program;
     CParser parser(program, std::string());
     CLexer lexer(parser);
