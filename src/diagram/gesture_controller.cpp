@@ -22,6 +22,33 @@ T* As(CObj* object, ObjKind kind) {
     return object != nullptr && object->IsKindOf(kind) ? static_cast<T*>(object) : nullptr;
 }
 
+std::string ProcessorName(const CProject& processor) {
+    return processor.parent == nullptr ? std::string("the main processor")
+                                       : "the processor " + processor.projname;
+}
+
+// What a click changed, said after it: the state it left.
+std::string ClickDescription(CObj& target) {
+    if (auto* function = As<CFunction>(&target, ObjKind::kFunction)) {
+        return "Make " + function->fname +
+               (function->onnios == 1 ? " a slave processor" : " a hardware block");
+    }
+    if (auto* parameter = As<CParameter>(&target, ObjKind::kParameter)) {
+        return "Pass " + parameter->pname + (parameter->byvalue == 1 ? " by value" : " by reference");
+    }
+    if (auto* link = As<CLink>(&target, ObjKind::kLink)) {
+        static const char* const kDirections[] = {"in", "out", "in and out"};
+        return link->dir >= 1 && link->dir <= 3
+                   ? std::string("Make a direction ") + kDirections[link->dir - 1]
+                   : std::string("Change a direction");
+    }
+    if (auto* memory = As<CMemory>(&target, ObjKind::kMemory)) {
+        return memory->shared == 1 ? std::string("Use the shared memory")
+                                   : std::string("Leave the shared memory out");
+    }
+    return "Change the diagram";
+}
+
 }  // namespace
 
 DiagramGestures::DiagramGestures(CKestrova2Doc& document, DiagramGestureHooks hooks)
@@ -86,7 +113,8 @@ bool DiagramGestures::Release(CObj* target, Point p) {
         if (function->hardware == 0 && RefusePlacement(*function, function->onnios == 1)) {
             return false;
         }
-        return Placed(function, Apply([&] { return function->MakeHardware() == 1; }));
+        return Placed(function, Apply([&] { return function->MakeHardware() == 1; },
+                                      [&] { return "Move " + function->fname + " to hardware"; }));
     }
     if (pressed == nullptr || target == nullptr) {
         return false;
@@ -97,7 +125,8 @@ bool DiagramGestures::Release(CObj* target, Point p) {
             RefusePlacement(*function, true)) {
             return false;
         }
-        return Apply([&] { return target->Click(pressPoint_.x, pressPoint_.y, p.x, p.y) == 1; });
+        return Apply([&] { return target->Click(pressPoint_.x, pressPoint_.y, p.x, p.y) == 1; },
+                     [&] { return ClickDescription(*target); });
     }
     if (function == nullptr) {
         return false;
@@ -107,13 +136,16 @@ bool DiagramGestures::Release(CObj* target, Point p) {
             RefusePlacement(*function, function->onnios == 1)) {
             return false;
         }
-        return Placed(function, Apply([&] {
-                          onto->DropOnto(function);
-                          return true;
-                      }));
+        return Placed(function, Apply(
+                                    [&] {
+                                        onto->DropOnto(function);
+                                        return true;
+                                    },
+                                    [&] { return "Move " + function->fname + " onto " + onto->fname; }));
     }
     if (auto* processor = As<CProject>(target, ObjKind::kProject)) {
-        return Apply([&] { return DropOnProcessor(*function, *processor); });
+        return Apply([&] { return DropOnProcessor(*function, *processor); },
+                     [&] { return "Move " + function->fname + " to " + ProcessorName(*processor); });
     }
     return false;
 }
@@ -161,37 +193,33 @@ bool DiagramGestures::RightButtonUp(Point window, Point scroll) {
     if (!document_.project || link == nullptr || target != rightPressed_) {
         return false;
     }
-    return Apply([&] {
-        return link->DropOnProject(document_.project.get(), rightPressPoint_.x, rightPressPoint_.y,
-                                   p.x, p.y) == 1;
-    });
+    return Apply(
+        [&] {
+            return link->DropOnProject(document_.project.get(), rightPressPoint_.x,
+                                       rightPressPoint_.y, p.x, p.y) == 1;
+        },
+        [] { return std::string("Move a link"); });
 }
 
 // Several gestures redraw without changing anything (a drop onto a plain hardware block, a
 // hardware block dropped where it already is), and a drop can change the list order alone, which
 // is saved. So the document is modified exactly when what a save would write differs.
-bool DiagramGestures::Apply(const std::function<bool()>& operation) {
-    const std::string before = SavedForm();
+bool DiagramGestures::Apply(const std::function<bool()>& operation,
+                            const std::function<std::string()>& describe) {
+    const std::string before = document_.PartitionState();
     const bool redraw = operation();
-    const bool changed = SavedForm() != before;
+    std::string after = document_.PartitionState();
+    const bool changed = after != before;
     if (changed && hooks_.changed) {
         hooks_.changed();
+    }
+    if (changed && hooks_.recorded) {
+        hooks_.recorded({describe(), before, std::move(after)});
     }
     if (redraw) {
         Refresh();
     }
     return changed;
-}
-
-std::string DiagramGestures::SavedForm() const {
-    std::ostringstream text;
-    if (document_.project) {
-        ListFile().Write(text, *BuildProjectList(*document_.project));
-    }
-    if (document_.memory) {
-        text << "\nshared " << document_.memory->shared;
-    }
-    return text.str();
 }
 
 void DiagramGestures::Refresh() {

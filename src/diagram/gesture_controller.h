@@ -20,11 +20,20 @@ class CKestrova2Doc;
 class CObj;
 class CProject;
 
+// One change a gesture made, for an undo step: what it was, and the partition before and after.
+struct PartitionChange {
+    std::string description;  // «Move scale to hardware»
+    std::string before;
+    std::string after;
+};
+
 struct DiagramGestureHooks {
     // Lay the diagram out and draw it again; the view also scrolls back to its origin.
     std::function<void()> refresh;
     // What a save would write has changed: the document is modified.
     std::function<void()> changed;
+    // Each change, after changed.
+    std::function<void(const PartitionChange&)> recorded;
     // The view's window for the inverted drag rectangle, or none while it cannot be drawn on.
     std::function<DrawingSurface*()> surface;
 };
@@ -56,8 +65,8 @@ class DiagramGestures {
     bool DropOnProcessor(CFunction& function, CProject& target);
     // Passes changed on; a function that a gesture changed is warned of what it cannot share.
     bool Placed(const CFunction* function, bool changed);
-    bool Apply(const std::function<bool()>& operation);
-    std::string SavedForm() const;
+    bool Apply(const std::function<bool()>& operation,
+               const std::function<std::string()>& describe);
     void Refresh();
     void ShowFeedback(Point window);
     void RemoveFeedback();

@@ -1,7 +1,9 @@
 #include "document/kestrova2_doc.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "core/atomic_file.h"
@@ -10,7 +12,9 @@
 #include "core/project_output.h"
 #include "core/prompts.h"
 #include "core/read_file.h"
+#include "model/function.h"
 #include "model/list_file.h"
+#include "model/parameter.h"
 #include "model/project_directories.h"
 #include "model/project_file.h"
 
@@ -170,6 +174,77 @@ int CKestrova2Doc::OnSaveDocument(const std::string& path, bool replaceConfirmed
     projectFile_ = MakeAbsolute(target);
     modified_ = false;
     return 1;
+}
+
+namespace {
+
+constexpr std::string_view kSharedKey = "\nshared ";
+
+void CollectFunctions(CProject& project, std::map<std::string, CFunction*>& byName) {
+    for (CFunction* function = project.functions; function != nullptr; function = function->next) {
+        byName.emplace(function->fname, function);
+        if (function->subproject != nullptr) {
+            CollectFunctions(*function->subproject, byName);
+        }
+    }
+}
+
+// What the C file and the tools told of each function is not in a saved partition.
+void KeepNotedFacts(CProject& from, CProject& to) {
+    std::map<std::string, CFunction*> earlier;
+    CollectFunctions(from, earlier);
+    std::map<std::string, CFunction*> restored;
+    CollectFunctions(to, restored);
+    for (auto& [name, function] : restored) {
+        const auto found = earlier.find(name);
+        if (found == earlier.end()) {
+            continue;
+        }
+        const CFunction& before = *found->second;
+        function->outside_obstacles = before.outside_obstacles;
+        function->slave_obstacles = before.slave_obstacles;
+        function->file_variables = before.file_variables;
+        function->profile = before.profile;
+        const CParameter* old = before.parameters;
+        for (CParameter* parameter = function->parameters; parameter != nullptr && old != nullptr;
+             parameter = parameter->next, old = old->next) {
+            parameter->words = old->words;
+        }
+    }
+}
+
+}  // namespace
+
+std::string CKestrova2Doc::PartitionState() const {
+    std::ostringstream text;
+    if (project) {
+        ListFile().Write(text, *BuildProjectList(*project));
+    }
+    if (memory) {
+        text << kSharedKey << memory->shared;
+    }
+    return text.str();
+}
+
+bool CKestrova2Doc::RestorePartitionState(const std::string& state) {
+    if (!project) {
+        return false;
+    }
+    const size_t key = state.rfind(kSharedKey);
+    const std::string list = state.substr(0, key);
+    ListFile listFile;
+    std::unique_ptr<ListNode> tree = listFile.ReadSingleList(list, pathName_);
+    auto restored = std::make_unique<CProject>();
+    if (!tree || !ReadProject(*tree, *restored)) {
+        return false;
+    }
+    restored->projname = "root";
+    KeepNotedFacts(*project, *restored);
+    project = std::move(restored);
+    if (memory && key != std::string::npos) {
+        memory->shared = std::atoi(state.c_str() + key + kSharedKey.size());
+    }
+    return true;
 }
 
 void CKestrova2Doc::OnCloseDocument() {

@@ -58,6 +58,13 @@ class CKestrova2Doc {
     void SetModified(bool modified) { modified_ = modified; }
     bool IsModified() const { return modified_; }
 
+    // The partition as a save would write it, with the shared-memory choice: what an undo step
+    // keeps. Restoring one puts that partition back in place of the project and memory, keeping
+    // what the C file told of each function; false, with the model unchanged, when it cannot be
+    // read back.
+    std::string PartitionState() const;
+    bool RestorePartitionState(const std::string& state);
+
     // Called with every path that joins the recent-file list.
     std::function<void(const std::string&)> onRecentFile;
 

@@ -89,6 +89,7 @@ DiagramView::DiagramView(CKestrova2Doc& document, QWidget* parent)
         document_.SetModified(true);
         emit modelChanged();
     };
+    hooks.recorded = [this](const PartitionChange& change) { emit partitionChanged(change); };
     hooks.surface = [this]() -> DrawingSurface* {
         return window_.isNull() ? nullptr : surface_.get();
     };

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "core/geometry.h"
+#include "diagram/gesture_controller.h"
 
 class QPainter;
 
 namespace kestrova {
 
 class CKestrova2Doc;
-class DiagramGestures;
 
 class DiagramView : public QAbstractScrollArea {
     Q_OBJECT
@@ -40,6 +40,8 @@ class DiagramView : public QAbstractScrollArea {
   signals:
     // The user changed the model; the document is already marked modified.
     void modelChanged();
+    // The same change, for an undo step.
+    void partitionChanged(const kestrova::PartitionChange& change);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -18,6 +18,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QUndoStack>
 #include <cstdlib>
 #include <thread>
 
@@ -30,6 +31,7 @@
 #include "generate/generate.h"
 #include "gui/commands.h"
 #include "gui/diagram_view.h"
+#include "gui/partition_command.h"
 #include "gui/log_pane.h"
 #include "gui/serial_settings_dialog.h"
 #include "gui/toolbar_icons.h"
@@ -209,6 +211,7 @@ MainWindow::MainWindow(CKestrova2Doc& document, SerialLink& link, LogPane* logPa
     };
     BuildActions();
     BuildMenus();
+    BuildUndo();
     BuildToolBar();
     BuildStatusBar();
     LoadRecentFiles();
@@ -274,6 +277,45 @@ void MainWindow::BuildMenus() {
             }
         }
     }
+}
+
+void MainWindow::BuildUndo() {
+    undoStack_ = new QUndoStack(this);
+    // The command table's Undo, with its keys, names the step it undoes.
+    QAction* undo = Action(command::kUndo);
+    undo->setEnabled(false);
+    connect(undo, &QAction::triggered, undoStack_, &QUndoStack::undo);
+    connect(undoStack_, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(undoStack_, &QUndoStack::undoTextChanged, undo, [undo](const QString& text) {
+        undo->setText(text.isEmpty() ? tr("&Undo") : tr("&Undo %1").arg(text));
+    });
+    QAction* redo = undoStack_->createRedoAction(this, tr("&Redo"));
+    redo->setObjectName(QStringLiteral("redo"));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                        QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    addAction(redo);
+    auto* edit = new QMenu(tr("&Edit"), this);
+    edit->addAction(undo);
+    edit->addAction(redo);
+    const QList<QAction*> menus = menuBar()->actions();
+    menuBar()->insertMenu(menus.size() > 1 ? menus[1] : nullptr, edit);
+    connect(view_, &DiagramView::partitionChanged, this, [this](const PartitionChange& change) {
+        undoStack_->push(new PartitionCommand(
+            change, [this](const std::string& state) { RestorePartition(state); }));
+    });
+    connect(undoStack_, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        document_.SetModified(!clean);
+        UpdateTitle();
+    });
+}
+
+void MainWindow::RestorePartition(const std::string& state) {
+    view_->ForgetGesture();
+    if (!document_.RestorePartitionState(state)) {
+        ShowMessage("The partition could not be restored");
+        return;
+    }
+    view_->Refresh();
 }
 
 void MainWindow::BuildToolBar() {
@@ -397,6 +439,9 @@ bool MainWindow::DoSave() {
         }
     }
     const bool saved = document_.SaveAs(document_.PathName(), !atRisk.empty()) == 1;
+    if (saved) {
+        undoStack_->setClean();
+    }
     UpdateTitle();
     return saved;
 }
@@ -413,6 +458,9 @@ bool MainWindow::DoSaveAs() {
         return false;
     }
     const bool saved = document_.SaveAs(path.toStdString()) == 1;
+    if (saved) {
+        undoStack_->setClean();
+    }
     UpdateTitle();
     return saved;
 }
@@ -425,6 +473,7 @@ bool MainWindow::OpenDocumentFile(const QString& path) {
     const bool opened = document_.OpenFile(path.toStdString()) == 1;
     if (opened) {
         kestrova::Log.WriteText("Opened " + document_.PathName() + "\n");
+        undoStack_->clear();
     }
     UpdateTitle();
     view_->InitialUpdate();
@@ -444,6 +493,7 @@ void MainWindow::OnNew() {
         return;
     }
     document_.OnNewDocument();
+    undoStack_->clear();
     UpdateTitle();
     view_->InitialUpdate();
 }
@@ -461,7 +511,9 @@ void MainWindow::OnSaveAs() { DoSaveAs(); }
 // and recent files stay as they are.
 void MainWindow::OnReload() {
     view_->ForgetGesture();
-    document_.Reload();
+    if (document_.Reload() == 1) {
+        undoStack_->clear();
+    }
     UpdateTitle();
     view_->Refresh();
 }

@@ -13,6 +13,7 @@ class QLabel;
 class QMenu;
 class QPrinter;
 class QToolBar;
+class QUndoStack;
 
 namespace kestrova {
 
@@ -38,6 +39,7 @@ class MainWindow : public QMainWindow {
     QAction* Action(int command) const;
     QToolBar* ToolBar() const { return toolBar_; }
     DiagramView* View() const { return view_; }
+    QUndoStack* UndoStack() const { return undoStack_; }
     LogPane* Log() const { return logPane_; }
     QStringList RecentFiles() const { return recentFiles_; }
 
@@ -64,6 +66,9 @@ class MainWindow : public QMainWindow {
 
     void BuildActions();
     void BuildMenus();
+    // Edit › Undo and Redo over the partition's changes; the modified mark follows the stack.
+    void BuildUndo();
+    void RestorePartition(const std::string& state);
     void BuildToolBar();
     void BuildStatusBar();
     void UpdateTitle();
@@ -109,6 +114,7 @@ class MainWindow : public QMainWindow {
     SerialLink& link_;
     LogPane* logPane_;
     DiagramView* view_;
+    QUndoStack* undoStack_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     std::map<int, QAction*> actions_;

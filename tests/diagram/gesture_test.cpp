@@ -329,6 +329,10 @@ class GestureFixture : public ::testing::Test {
                                                surface_.Repaint();
                                            },
                                        .changed = [this] { ++changes_; },
+                                       .recorded =
+                                           [this](const PartitionChange& change) {
+                                               recorded_.push_back(change);
+                                           },
                                        .surface = [this] { return &surface_; }}) {}
 
     // Presses, moves halfway and on to the release point, releases.
@@ -351,6 +355,7 @@ class GestureFixture : public ::testing::Test {
     InvertRecorder surface_;
     int refreshes_ = 0;
     int changes_ = 0;
+    std::vector<PartitionChange> recorded_;
     DiagramGestures gestures_;
 };
 
@@ -367,10 +372,12 @@ TEST_P(GestureTest, ChangesTheModelAsTheGestureSays) {
         gestures_.ObjectAt(row.gestures[0].press) != nullptr &&
         gestures_.ObjectAt(row.gestures[0].press)->IsKindOf(ObjKind::kFunction);
 
+    const std::string initial = system_.document.PartitionState();
     bool reported = false;
     for (const Gesture& gesture : row.gestures) {
         reported = Run(gesture, scroll) || reported;
     }
+    const std::string final = system_.document.PartitionState();
 
     EXPECT_EQ(Describe(system_), row.placement.empty() ? kInitial : row.placement);
     EXPECT_EQ(refreshes_, row.refreshes);
@@ -379,6 +386,20 @@ TEST_P(GestureTest, ChangesTheModelAsTheGestureSays) {
     EXPECT_TRUE(surface_.Restored());
     // Only a dragged function shows feedback; shown at the press, moved twice, taken off.
     EXPECT_EQ(surface_.inversions.size(), pressedFunction ? 6U * row.gestures.size() : 0U);
+
+    // Each change is an undo step with a name: undoing them all gives back the partition's
+    // bytes, and redoing them all the changed ones.
+    EXPECT_EQ(recorded_.size() > 0, row.changed);
+    gestures_.Forget();
+    for (auto change = recorded_.rbegin(); change != recorded_.rend(); ++change) {
+        EXPECT_FALSE(change->description.empty());
+        ASSERT_TRUE(system_.document.RestorePartitionState(change->before));
+    }
+    EXPECT_EQ(system_.document.PartitionState(), initial);
+    for (const PartitionChange& change : recorded_) {
+        ASSERT_TRUE(system_.document.RestorePartitionState(change.after));
+    }
+    EXPECT_EQ(system_.document.PartitionState(), final);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gestures, GestureTest,
@@ -466,6 +487,23 @@ TEST_F(GestureSequenceTest, EmptySlaveDroppedOnMainProcessorLosesItsProcessor) {
     EXPECT_EQ(system_.idle->subproject, nullptr);
     EXPECT_EQ(Describe(system_),
               "{show calc filter:hw(a1 b&3) ctl:nios{step dsp:hw} idle} memory:no");
+}
+
+// Each undo step says what it undoes, as the Edit menu shows it.
+TEST_F(GestureSequenceTest, ChangesAreNamedForTheEditMenu) {
+    gestures_.LeftButtonDown(kShow, {});
+    gestures_.LeftButtonUp(kEmpty, {});
+    gestures_.LeftButtonDown(kIdle, {});
+    gestures_.LeftButtonUp(kRootBox, {});
+    gestures_.LeftButtonDown(kFilter, {});
+    gestures_.LeftButtonUp(kFilter, {});
+    std::vector<std::string> names;
+    for (const PartitionChange& change : recorded_) {
+        names.push_back(change.description);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Move show to hardware",
+                                               "Move idle to the main processor",
+                                               "Make filter a slave processor"}));
 }
 
 // The pressed object is forgotten at the release: a later release alone does nothing.

@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 #include <QToolBar>
 #include <filesystem>
 #include <memory>
@@ -68,6 +69,7 @@ class MainWindowTest : public QObject {
     void viewToggles();
     void toolCommandsWithoutProject();
     void changeMarksTheTitle();
+    void undoAndRedoAChange();
     void saveChangesQuestion_data();
     void saveChangesQuestion();
     void reloadAsksBeforeDiscardingChanges();
@@ -144,6 +146,7 @@ void MainWindowTest::menus_data() {
     QTest::newRow("file") << "&File"
                           << QStringList{"&Open...", "&Save", "Save &As...", "Reload...", "-",
                                          "Recent File", "-", "E&xit"};
+    QTest::newRow("edit") << "&Edit" << QStringList{"&Undo", "&Redo"};
     QTest::newRow("tools") << "&Tools"
                            << QStringList{"Generate &VHDL", "&Generate C", "&Compile C",
                                           "&Synthesize", "&Place and Route", "&Run", "-",
@@ -157,7 +160,7 @@ void MainWindowTest::menus() {
     QFETCH(QString, title);
     QFETCH(QStringList, items);
     const QList<QAction*> menus = window_->menuBar()->actions();
-    const QStringList order{"&File", "&Tools", "&COM", "&View", "&Help"};
+    const QStringList order{"&File", "&Edit", "&Tools", "&COM", "&View", "&Help"};
     QCOMPARE(menus.size(), order.size());
     const int index = order.indexOf(title);
     QCOMPARE(menus[index]->text(), title);
@@ -294,6 +297,44 @@ void MainWindowTest::changeMarksTheTitle() {
     window_->Action(command::kSave)->trigger();
     QVERIFY(!window_->isWindowModified());
     QCOMPARE(questions_, 0);
+}
+
+// A change is an undo step named in the Edit menu. Undoing it gives back the partition the file
+// holds and takes the modified mark off; the mark follows the stack's saved state.
+void MainWindowTest::undoAndRedoAChange() {
+    QVERIFY(window_->OpenDocumentFile(CopyDemo()));
+    const std::string opened = document_->PartitionState();
+    const int shared = document_->memory->shared;
+    QUndoStack* stack = window_->UndoStack();
+    QVERIFY(!stack->canUndo());
+    ClickMemory();
+    QCOMPARE(stack->count(), 1);
+    QCOMPARE(stack->undoText(), shared == 1 ? QStringLiteral("Leave the shared memory out")
+                                            : QStringLiteral("Use the shared memory"));
+    QVERIFY(window_->isWindowModified());
+    QAction* undo = window_->Action(command::kUndo);
+    QAction* redo = window_->findChild<QAction*>(QStringLiteral("redo"));
+    QVERIFY(redo != nullptr);
+    QCOMPARE(undo->text(), QStringLiteral("&Undo ") + stack->undoText());
+    QVERIFY(undo->isEnabled());
+    QTest::keyClick(window_.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(document_->PartitionState(), opened);
+    QCOMPARE(document_->memory->shared, shared);
+    QVERIFY(!window_->isWindowModified());
+    QVERIFY(!document_->IsModified());
+    QVERIFY(!undo->isEnabled());
+    QTest::keyClick(window_.get(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(document_->memory->shared, 1 - shared);
+    QVERIFY(window_->isWindowModified());
+    window_->Action(command::kSave)->trigger();
+    QVERIFY(!window_->isWindowModified());
+    undo->trigger();
+    QVERIFY(window_->isWindowModified());
+    QCOMPARE(document_->PartitionState(), opened);
+    // A gesture after the undo works on the restored model.
+    ClickMemory();
+    QCOMPARE(document_->memory->shared, 1 - shared);
+    QCOMPARE(stack->count(), 1);
 }
 
 void MainWindowTest::saveChangesQuestion_data() {
