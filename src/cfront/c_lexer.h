@@ -87,6 +87,7 @@ public:
     const std::string& TokenInvoked() const { return NameOrEmpty(tokenInvoked_); }
     const std::string& TokenMacro() const { return NameOrEmpty(tokenMacro_); }
     const std::set<int>& SpelledPositions() const { return expander_.SpelledPositions(); }
+    void SetExpansionAllowance(size_t tokens) { expander_.SetTokenAllowance(tokens); }
     int Line() const { return line_; }
     // Bytes of the file taken so far.
     int CharacterCount();

@@ -136,7 +136,7 @@ bool MacroExpander::NextIn(Stream& stream, PpToken& token) {
         }
         tokensMade_ += result.size();
         if (stream.tokens.size() + result.size() > kMaxPendingTokens ||
-            tokensMade_ > kMaxTokensPerInvocation) {
+            tokensMade_ > tokenAllowance_) {
             token.painted = true;
             if (macro->function_like) {
                 GiveBack(stream, std::move(open), arguments, commas, close);

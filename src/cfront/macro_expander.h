@@ -66,6 +66,8 @@ public:
     // A token handed out that is to come again next.
     void PushBack(PpToken token) { pending_.push_front(std::move(token)); }
     bool Idle() const { return pending_.empty(); }
+    // Fewer tokens per invocation than kMaxTokensPerInvocation, for tests of the limit.
+    void SetTokenAllowance(size_t tokens) { tokenAllowance_ = tokens; }
     // The positions of the user's bytes that «#» or «##» spelled, in an argument: rewriting
     // them would change what the operator makes.
     const std::set<int>& SpelledPositions() const { return spelledPositions_; }
@@ -113,6 +115,7 @@ private:
     static constexpr int kMaxArgumentDepth = 64;
     int expansionsInARow_ = 0;
     size_t tokensMade_ = 0;  // by the invocation in the source being expanded
+    size_t tokenAllowance_ = kMaxTokensPerInvocation;
 };
 
 }  // namespace kestrova

@@ -6,6 +6,7 @@ namespace kestrova::command {
 
 inline constexpr int kNew = 57600;
 inline constexpr int kOpen = 57601;
+inline constexpr int kClose = 57602;
 inline constexpr int kSave = 57603;
 inline constexpr int kSaveAs = 57604;
 inline constexpr int kPrint = 57607;

@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <algorithm>
 
 #include "diagram/diagram.h"
@@ -101,9 +102,17 @@ DiagramView::~DiagramView() = default;
 
 void DiagramView::InitialUpdate() {
     SetScrollArea(kInitialScrollArea);
-    Refresh();
+    inverted_.clear();
+    if (window_.isNull()) {
+        Refresh();
+        return;
+    }
+    RefreshDiagram(document_, *surface_, *scroller_);
+    viewport()->update();
 }
 
+// After a change the view stays where it was, so that the change is in sight; the scroll bars
+// keep the position within the new area.
 void DiagramView::Refresh() {
     inverted_.clear();
     if (window_.isNull()) {
@@ -118,8 +127,14 @@ void DiagramView::Refresh() {
         scroller_->ScrollTo({0, 0});
         return;
     }
-    RefreshDiagram(document_, *surface_, *scroller_);
-    viewport()->update();
+    const Point kept = ScrollPosition();
+    if (const std::optional<Size> area = LayoutDiagram(document_, *surface_)) {
+        SetScrollArea(*area);
+    }
+    const QSignalBlocker horizontal(horizontalScrollBar());
+    const QSignalBlocker vertical(verticalScrollBar());
+    scroller_->ScrollTo(kept);
+    Redraw();
 }
 
 void DiagramView::ForgetGesture() { gestures_->Forget(); }

@@ -24,9 +24,9 @@ class DiagramView : public QAbstractScrollArea {
     explicit DiagramView(CKestrova2Doc& document, QWidget* parent = nullptr);
     ~DiagramView() override;
 
-    // After a document has been opened or made: a small scroll area, then Refresh.
+    // After a document has been opened or made: lay out, clear, scroll to the origin and draw.
     void InitialUpdate();
-    // Lay out, clear, scroll to the origin and draw.
+    // After a change: lay out and draw again where the view stands.
     void Refresh();
     // Before the document's objects go: no gesture may hold on to them.
     void ForgetGesture();

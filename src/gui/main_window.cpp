@@ -43,6 +43,9 @@ namespace {
 const QString kApplicationTitle = QStringLiteral("Kestrova2");
 const QString kSettingsOrganisation = QStringLiteral("Local AppWizard-Generated Applications");
 const QString kFileFilter = QStringLiteral("Kestrova Project (*.kpr);;All Files (*)");
+const QString kOpenFilter = QStringLiteral(
+    "Kestrova projects and C sources (*.kpr *.c);;Kestrova Project (*.kpr);;C source (*.c);;"
+    "All Files (*)");
 
 QSettings Settings() { return QSettings(kSettingsOrganisation, kApplicationTitle); }
 
@@ -52,7 +55,8 @@ struct MenuRow {
 };
 
 const MenuRow kMenus[] = {
-    {"&File", {command::kOpen, command::kSave, command::kSaveAs, command::kReload,
+    {"&File", {command::kNew, command::kOpen, command::kSave, command::kSaveAs, command::kReload,
+               command::kClose, command::kSeparator, command::kPrint, command::kPrintPreview,
                command::kSeparator, command::kRecentFile, command::kSeparator, command::kExit}},
     {"&Tools", {command::kGenerateVhdl, command::kGenerateC, command::kCompileC,
                 command::kSynthesize, command::kPlaceAndRoute, command::kRun,
@@ -110,11 +114,14 @@ const MainWindow::CommandRow MainWindow::kCommands[] = {
      &MainWindow::OnOpen},
     {command::kSave, "&Save", "Ctrl+S", "Save the active document\nSave", ToolbarIcon::kSave,
      &MainWindow::OnSave},
-    {command::kSaveAs, "Save &As...", "", "Save the active document with a new name\nSave As",
-     ToolbarIcon::kNone, &MainWindow::OnSaveAs},
+    {command::kSaveAs, "Save &As...", "Ctrl+Shift+S",
+     "Save the active document with a new name\nSave As", ToolbarIcon::kNone,
+     &MainWindow::OnSaveAs},
+    {command::kClose, "&Close", "Ctrl+W", "Close the active document\nClose", ToolbarIcon::kNone,
+     &MainWindow::OnClose},
     {command::kReload, "Reload...", "", "Reload File\nReload File", ToolbarIcon::kReload,
      &MainWindow::OnReload},
-    {command::kExit, "E&xit", "", "Quit the application; prompts to save documents\nExit",
+    {command::kExit, "&Quit", "Ctrl+Q", "Quit the application; prompts to save documents\nQuit",
      ToolbarIcon::kNone, &MainWindow::OnExit},
     {command::kGenerateVhdl, "Generate &VHDL", "", "Generate VHDL Files\nGenerate VHDL Files",
      ToolbarIcon::kVhdl, &MainWindow::OnGenerateVhdl},
@@ -219,11 +226,19 @@ MainWindow::MainWindow(CKestrova2Doc& document, SerialLink& link, LogPane* logPa
     connect(view_, &DiagramView::modelChanged, this, &MainWindow::UpdateTitle);
     resize(800, 600);
     resizeDocks({logPane_}, {150}, Qt::Vertical);
+    // Where the window stood when it was last closed, with its docks.
+    const QSettings settings = Settings();
+    restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+    restoreState(settings.value(QStringLiteral("window/state")).toByteArray());
     UpdateTitle();
     view_->InitialUpdate();
 }
 
-MainWindow::~MainWindow() { document_.onRecentFile = nullptr; }
+// The undo stack, a child, tells of its clean state as it goes, when this window is no longer one.
+MainWindow::~MainWindow() {
+    document_.onRecentFile = nullptr;
+    undoStack_->disconnect(this);
+}
 
 QAction* MainWindow::Action(int command) const {
     const auto found = actions_.find(command);
@@ -261,6 +276,7 @@ void MainWindow::BuildMenus() {
                 menu->addSeparator();
             } else if (id == command::kRecentFile) {
                 fileMenu_ = menu;
+                menu->setToolTipsVisible(true);
                 recentPlaceholder_ = menu->addAction(tr("Recent File"));
                 recentPlaceholder_->setEnabled(false);
                 for (int i = 0; i < command::kRecentFileCount; ++i) {
@@ -404,6 +420,7 @@ void MainWindow::UpdateRecentMenu() {
         if (i < recentFiles_.size()) {
             // "&&" keeps an ampersand of the path from becoming a mnemonic.
             QString shown = recentFiles_[i];
+            action->setToolTip(recentFiles_[i]);
             action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(shown.replace('&', "&&")));
         }
     }
@@ -482,6 +499,9 @@ bool MainWindow::OpenDocumentFile(const QString& path) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!busy_ && SaveModified()) {
+        QSettings settings = Settings();
+        settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
+        settings.setValue(QStringLiteral("window/state"), saveState());
         event->accept();
     } else {
         event->ignore();
@@ -498,8 +518,21 @@ void MainWindow::OnNew() {
     view_->InitialUpdate();
 }
 
+// The diagram goes; what is unsaved is asked about first.
+void MainWindow::OnClose() {
+    if (!SaveModified()) {
+        return;
+    }
+    view_->ForgetGesture();
+    document_.OnCloseDocument();
+    document_.OnNewDocument();
+    undoStack_->clear();
+    UpdateTitle();
+    view_->InitialUpdate();
+}
+
 void MainWindow::OnOpen() {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open"), QString(), kFileFilter);
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open"), QString(), kOpenFilter);
     OpenDocumentFile(path);
 }
 

@@ -83,6 +83,7 @@ class MainWindow : public QMainWindow {
     bool DoSaveAs();
 
     void OnNew();
+    void OnClose();
     void OnOpen();
     void OnSave();
     void OnSaveAs();

@@ -19,11 +19,15 @@ struct Lexed {
     std::string macro;
 };
 
-std::vector<Lexed> Tokens(const std::string& source) {
+// allowance: tokens one invocation may make, when a test wants a small one.
+std::vector<Lexed> Tokens(const std::string& source, size_t allowance = 0) {
     CProgram program;
     CParser parser(program, std::string());
     CLexer lexer(parser);
     parser.Link(lexer);
+    if (allowance != 0) {
+        lexer.SetExpansionAllowance(allowance);
+    }
     EXPECT_TRUE(lexer.SetInput(source));
     std::vector<Lexed> tokens;
     while (lexer.NextToken() != 0) {
@@ -169,32 +173,22 @@ std::string DoublingMacros(int levels) {
 // Each invocation in the source has its own allowance: many large expansions in one file do not
 // stop the later ones.
 TEST(MacroExpansion, EveryInvocationHasItsOwnAllowance) {
-    std::string source = DoublingMacros(17) + "#define F(v) (v)\n";
+    std::string source = DoublingMacros(9) + "#define F(v) (v)\n";
     for (int i = 0; i < 10; ++i) {
-        source += "a17\n";
+        source += "a9\n";
     }
     source += "F(g(1));";
-    const std::vector<Lexed> tokens = Tokens(source);
+    // Each a9 makes 1022 tokens on its way to 512, the ten together ten times as many.
+    const std::vector<Lexed> tokens = Tokens(source, 2100);
     ASSERT_GE(tokens.size(), 7u);
-    EXPECT_EQ(tokens.size(), 10u * (1u << 17) + 7u);
+    EXPECT_EQ(tokens.size(), 10u * (1u << 9) + 7u);
     EXPECT_EQ(tokens[tokens.size() - 6].text, "g");
 }
 
 TEST(MacroExpansion, StopsADefinitionThatDoublesAtEachLevel) {
-    const std::string source = DoublingMacros(40) + "a40;\n";
-    CProgram program;
-    CParser parser(program, std::string());
-    CLexer lexer(parser);
-    parser.Link(lexer);
-    ASSERT_TRUE(lexer.SetInput(source));
-    size_t count = 0;
-    std::string last;
-    while (lexer.NextToken() != 0) {
-        ++count;
-        last = lexer.TokenText();
-    }
-    EXPECT_LE(count, 2 * MacroExpander::kMaxTokensPerInvocation);
-    EXPECT_EQ(last, ";");
+    const std::vector<Lexed> tokens = Tokens(DoublingMacros(40) + "a40;\n", 4096);
+    EXPECT_LE(tokens.size(), 2u * 4096u);
+    EXPECT_EQ(tokens.back().text, ";");
 }
 
 }  // namespace

@@ -209,7 +209,14 @@ void DiagramViewTest::gestures() {
     }
     QCOMPARE(changed.count(), 1);
     QVERIFY(document_->IsModified());
-    QCOMPARE(view_->ScrollPosition(), (Point{0, 0}));
+    // The view stays where it was, and shows the changed diagram there as a scroll would.
+    QCOMPARE(view_->ScrollPosition(), (Point{scroll.x(), scroll.y()}));
+    const QImage after = view_->Window().copy();
+    view_->horizontalScrollBar()->setValue(0);
+    view_->verticalScrollBar()->setValue(0);
+    view_->horizontalScrollBar()->setValue(scroll.x());
+    view_->verticalScrollBar()->setValue(scroll.y());
+    QVERIFY(view_->Window() == after);
 }
 
 // A press on a software function, a drag away and back, and a release where it began change

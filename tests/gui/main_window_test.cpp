@@ -144,8 +144,9 @@ void MainWindowTest::menus_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("items");
     QTest::newRow("file") << "&File"
-                          << QStringList{"&Open...", "&Save", "Save &As...", "Reload...", "-",
-                                         "Recent File", "-", "E&xit"};
+                          << QStringList{"&New", "&Open...", "&Save", "Save &As...", "Reload...",
+                                         "&Close", "-", "&Print...", "Print Pre&view", "-",
+                                         "Recent File", "-", "&Quit"};
     QTest::newRow("edit") << "&Edit" << QStringList{"&Undo", "&Redo"};
     QTest::newRow("tools") << "&Tools"
                            << QStringList{"Generate &VHDL", "&Generate C", "&Compile C",
@@ -227,6 +228,9 @@ void MainWindowTest::shortcuts_data() {
     QTest::newRow("new") << command::kNew << "Ctrl+N";
     QTest::newRow("open") << command::kOpen << "Ctrl+O";
     QTest::newRow("save") << command::kSave << "Ctrl+S";
+    QTest::newRow("save as") << command::kSaveAs << "Ctrl+Shift+S";
+    QTest::newRow("close") << command::kClose << "Ctrl+W";
+    QTest::newRow("quit") << command::kExit << "Ctrl+Q";
     QTest::newRow("print") << command::kPrint << "Ctrl+P";
     QTest::newRow("undo") << command::kUndo << "Ctrl+Z, Alt+Backspace";
     QTest::newRow("cut") << command::kCut << "Ctrl+X, Shift+Del";
@@ -342,7 +346,7 @@ void MainWindowTest::saveChangesQuestion_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("goesOn");
     QTest::addColumn<bool>("modifiedAfter");
-    enum { kClose, kOpen, kNew, kExit };
+    enum { kClose, kOpen, kNew, kExit, kCloseDocument };
     const struct {
         const char* name;
         int operation;
@@ -358,6 +362,8 @@ void MainWindowTest::saveChangesQuestion_data() {
         {"new, cancel", kNew, QMessageBox::Cancel, false, true},
         {"exit, no", kExit, QMessageBox::No, true, true},
         {"exit, cancel", kExit, QMessageBox::Cancel, false, true},
+        {"close document, no", kCloseDocument, QMessageBox::No, true, false},
+        {"close document, cancel", kCloseDocument, QMessageBox::Cancel, false, true},
         // Yes saves first; the file's name is known, so nothing else is asked.
         {"close, yes", kClose, QMessageBox::Yes, true, false},
     };
@@ -395,6 +401,11 @@ void MainWindowTest::saveChangesQuestion() {
         case 3:
             window_->Action(command::kExit)->trigger();
             QCOMPARE(window_->isVisible(), !goesOn);
+            break;
+        case 4:
+            window_->Action(command::kClose)->trigger();
+            QCOMPARE(document_->project == nullptr, goesOn);
+            QCOMPARE(window_->UndoStack()->count(), goesOn ? 0 : 1);
             break;
     }
     QCOMPARE(questions_, 1);
