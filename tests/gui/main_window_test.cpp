@@ -77,6 +77,7 @@ class MainWindowTest : public QObject {
     void saveFromSourceAsksBeforeReplacing_data();
     void saveFromSourceAsksBeforeReplacing();
     void recentFilesAreKept();
+    void windowGeometryIsKept();
     void windowPaintsWhileABoardDoesNotRead();
 
   private:
@@ -502,6 +503,17 @@ void MainWindowTest::recentFilesAreKept() {
     auto* pane = new LogPane;
     MainWindow other(*document_, *link_, pane);
     QCOMPARE(other.RecentFiles().value(0), path);
+    QCOMPARE(window_->Action(command::kRecentFile)->toolTip(), path);
+    document_->onRecentFile = nullptr;
+}
+
+// A window closed at one size opens at that size the next time.
+void MainWindowTest::windowGeometryIsKept() {
+    window_->resize(640, 480);
+    QVERIFY(window_->close());
+    auto* pane = new LogPane;
+    MainWindow other(*document_, *link_, pane);
+    QCOMPARE(other.size(), QSize(640, 480));
     document_->onRecentFile = nullptr;
 }
 
