@@ -1,6 +1,7 @@
 // kestrova: the desktop program. Start-up order matters: the prompts and the log pane exist before
-// the document, whose construction opens the log; the installation is checked once the window
-// shows, so that its message has a window to stand on.
+// the document, whose construction opens the log; the installation is checked, and a file named on
+// the command line opened, once the window shows, so that their messages have a window to stand
+// on.
 #include <QApplication>
 
 #include "core/core.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr int kExitInstallationMissing = 1;
-constexpr int kExitFileNotOpened = 3;  // as the batch tool says it
 
 }  // namespace
 
@@ -36,17 +36,18 @@ int main(int argc, char** argv) {
         kestrova::CKestrova2Doc document;
         kestrova::SerialLink link;  // the serial settings start at their defaults
         kestrova::MainWindow window(document, link, logPane);
-        const QStringList arguments = QApplication::arguments();
-        if (arguments.size() > 1 && !window.OpenDocumentFile(arguments.at(1))) {
-            exitCode = kExitFileNotOpened;
+        window.show();
+        QApplication::processEvents();
+        if (!kestrova::CheckInstallation()) {
+            exitCode = kExitInstallationMissing;
         } else {
-            window.show();
-            QApplication::processEvents();
-            if (!kestrova::CheckInstallation()) {
-                exitCode = kExitInstallationMissing;
-            } else {
-                exitCode = QApplication::exec();
+            // A file named on the command line that does not open leaves the window, with the
+            // message, for the user to open another.
+            const QStringList arguments = QApplication::arguments();
+            if (arguments.size() > 1) {
+                window.OpenDocumentFile(arguments.at(1));
             }
+            exitCode = QApplication::exec();
         }
         // The pane goes with the window; nothing may write to it after.
         kestrova::Log.Reset();
