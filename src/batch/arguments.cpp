@@ -64,4 +64,20 @@ std::optional<long> PositiveNumber(const std::string& text) {
     return value;
 }
 
+std::optional<long> TakeTimeout(Arguments& arguments, std::string& error) {
+    std::optional<std::string> timeout = arguments.TakeValue("--timeout");
+    if (const char* setting = std::getenv("KESTROVA_TOOL_TIMEOUT");
+        !timeout && setting != nullptr) {
+        timeout = setting;
+    }
+    if (!timeout) {
+        return std::nullopt;
+    }
+    const std::optional<long> seconds = PositiveNumber(*timeout);
+    if (!seconds) {
+        error = "--timeout wants a number of seconds, not \"" + *timeout + "\"";
+    }
+    return seconds;
+}
+
 }  // namespace kestrova::batch

@@ -31,4 +31,8 @@ private:
 // A whole number above zero written in decimal; none for anything else.
 std::optional<long> PositiveNumber(const std::string& text);
 
+// Takes "--timeout SECONDS" out, else reads KESTROVA_TOOL_TIMEOUT; none when neither is given, or
+// when the value is no number of seconds, which error then says.
+std::optional<long> TakeTimeout(Arguments& arguments, std::string& error);
+
 }  // namespace kestrova::batch

@@ -44,17 +44,11 @@ int RunCosim(Arguments& arguments) {
         }
         options.wave = MakeAbsolute(*wave);
     }
-    std::optional<std::string> timeout = arguments.TakeValue("--timeout");
-    if (const char* setting = std::getenv("KESTROVA_TOOL_TIMEOUT");
-        !timeout && setting != nullptr) {
-        timeout = setting;
-    }
-    if (timeout) {
-        const std::optional<long> seconds = PositiveNumber(*timeout);
-        if (!seconds) {
-            return UsageError("--timeout wants a number of seconds, not \"" + *timeout + "\"");
-        }
+    std::string timeoutError;
+    if (const std::optional<long> seconds = TakeTimeout(arguments, timeoutError)) {
         options.seconds = *seconds;
+    } else if (!timeoutError.empty()) {
+        return UsageError(timeoutError);
     }
     if (const std::optional<std::string> cycles = arguments.TakeValue("--cycles")) {
         const std::optional<long> value = PositiveNumber(*cycles);

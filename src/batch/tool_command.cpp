@@ -55,17 +55,11 @@ int RunToolCommand(Arguments& arguments) {
     if (const std::optional<std::string> port = arguments.TakeValue("--port")) {
         link.Settings().comNumber = *port;
     }
-    std::optional<std::string> timeout = arguments.TakeValue("--timeout");
-    if (const char* setting = std::getenv("KESTROVA_TOOL_TIMEOUT");
-        !timeout && setting != nullptr) {
-        timeout = setting;
-    }
-    if (timeout) {
-        const std::optional<long> seconds = PositiveNumber(*timeout);
-        if (!seconds) {
-            return UsageError("--timeout wants a number of seconds, not \"" + *timeout + "\"");
-        }
+    std::string timeoutError;
+    if (const std::optional<long> seconds = TakeTimeout(arguments, timeoutError)) {
         SetCommandTimeLimit(std::chrono::seconds(*seconds));
+    } else if (!timeoutError.empty()) {
+        return UsageError(timeoutError);
     }
     CKestrova2Doc document;
     if (const int code = OpenCommandFile(arguments, document); code != kExitOk) {

@@ -81,12 +81,6 @@ bool MacroExpander::Pull(Stream& stream, PpToken& token) {
     return stream.from_source && supply_.NextSourceToken(token);
 }
 
-void MacroExpander::Keep(const std::shared_ptr<const MacroDefinition>& macro) {
-    if (kept_.insert(macro.get()).second) {
-        expanded_.push_back(macro);
-    }
-}
-
 bool MacroExpander::NextIn(Stream& stream, PpToken& token) {
     for (;;) {
         if (!Pull(stream, token)) {
@@ -107,7 +101,7 @@ bool MacroExpander::NextIn(Stream& stream, PpToken& token) {
         if (token.invocation == 0 && stream.from_source) {
             tokensMade_ = 0;
         }
-        Keep(macro);
+        expanded_.insert(macro);
         std::vector<PpToken> result;
         Arguments arguments;
         std::vector<PpToken> commas;

@@ -86,8 +86,6 @@ private:
     using Arguments = std::vector<std::vector<PpToken>>;
 
     bool Pull(Stream& stream, PpToken& token);
-    // Keeps a definition alive while tokens may name it.
-    void Keep(const std::shared_ptr<const MacroDefinition>& macro);
     bool NextIn(Stream& stream, PpToken& token);
     // After a function-like macro's name and its «(»: the arguments up to the «)», which is
     // left in close; false when the list does not end or does not fit the macro.
@@ -107,8 +105,7 @@ private:
     TokenSupply& supply_;
     std::deque<PpToken> pending_;
     // Every definition expanded so far: the names that tokens point to stay while they do.
-    std::vector<std::shared_ptr<const MacroDefinition>> expanded_;
-    std::unordered_set<const MacroDefinition*> kept_;
+    std::unordered_set<std::shared_ptr<const MacroDefinition>> expanded_;
     bool invocationsTaken_ = true;  // no argument list has failed
     std::set<int> spelledPositions_;
     int argumentDepth_ = 0;

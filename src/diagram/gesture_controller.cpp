@@ -1,6 +1,5 @@
 #include "diagram/gesture_controller.h"
 
-#include <sstream>
 #include <utility>
 
 #include "diagram/placement_check.h"
