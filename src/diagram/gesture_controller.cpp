@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "diagram/change_names.h"
+#include "diagram/drop_plan.h"
 #include "diagram/placement_check.h"
 #include "document/kestrova2_doc.h"
 #include "model/model.h"
@@ -19,33 +21,6 @@ Rect Moved(const Rect& rect, int dx, int dy) {
 template <typename T>
 T* As(CObj* object, ObjKind kind) {
     return object != nullptr && object->IsKindOf(kind) ? static_cast<T*>(object) : nullptr;
-}
-
-std::string ProcessorName(const CProject& processor) {
-    return processor.parent == nullptr ? std::string("the main processor")
-                                       : "the processor " + processor.projname;
-}
-
-// What a click changed, said after it: the state it left.
-std::string ClickDescription(CObj& target) {
-    if (auto* function = As<CFunction>(&target, ObjKind::kFunction)) {
-        return "Make " + function->fname +
-               (function->onnios == 1 ? " a slave processor" : " a hardware block");
-    }
-    if (auto* parameter = As<CParameter>(&target, ObjKind::kParameter)) {
-        return "Pass " + parameter->pname + (parameter->byvalue == 1 ? " by value" : " by reference");
-    }
-    if (auto* link = As<CLink>(&target, ObjKind::kLink)) {
-        static const char* const kDirections[] = {"in", "out", "in and out"};
-        return link->dir >= 1 && link->dir <= 3
-                   ? std::string("Make a direction ") + kDirections[link->dir - 1]
-                   : std::string("Change a direction");
-    }
-    if (auto* memory = As<CMemory>(&target, ObjKind::kMemory)) {
-        return memory->shared == 1 ? std::string("Use the shared memory")
-                                   : std::string("Leave the shared memory out");
-    }
-    return "Change the diagram";
 }
 
 }  // namespace
@@ -106,45 +81,47 @@ bool DiagramGestures::LeftButtonUp(Point window, Point scroll) {
 }
 
 bool DiagramGestures::Release(CObj* target, Point p) {
-    CObj* pressed = pressed_;
+    if (pressed_ != nullptr && target == pressed_) {
+        return ClickOn(*target, p);
+    }
     CFunction* function = PressedFunction();
-    if (function != nullptr && target == nullptr) {
-        if (function->hardware == 0 && RefusePlacement(*function, function->onnios == 1)) {
-            return false;
-        }
-        return Placed(function, Apply([&] { return function->MakeHardware() == 1; },
-                                      [&] { return "Move " + function->fname + " to hardware"; }));
-    }
-    if (pressed == nullptr || target == nullptr) {
+    return function != nullptr && Drop(*function, PlanDrop(*function, target));
+}
+
+// A click turns a hardware block into a slave processor and back, switches a parameter's mode
+// or direction, or the shared memory.
+bool DiagramGestures::ClickOn(CObj& target, Point p) {
+    auto* function = As<CFunction>(&target, ObjKind::kFunction);
+    if (function != nullptr && function->hardware == 1 && function->onnios == 0 &&
+        RefusePlacement(*function, true)) {
         return false;
     }
-    if (target == pressed) {
-        // A click turns a hardware block into a slave processor and back.
-        if (function != nullptr && function->hardware == 1 && function->onnios == 0 &&
-            RefusePlacement(*function, true)) {
-            return false;
-        }
-        return Apply([&] { return target->Click(pressPoint_.x, pressPoint_.y, p.x, p.y) == 1; },
-                     [&] { return ClickDescription(*target); });
-    }
-    if (function == nullptr) {
+    return ApplyChange([&] { return target.Click(pressPoint_.x, pressPoint_.y, p.x, p.y) == 1; },
+                       [&] { return ClickDescription(target); });
+}
+
+bool DiagramGestures::Drop(CFunction& function, const DropPlan& plan) {
+    if (plan.checked && RefusePlacement(function, plan.onSlave)) {
         return false;
     }
-    if (auto* onto = As<CFunction>(target, ObjKind::kFunction)) {
-        if (onto->hardware == 1 && onto->onnios == 1 &&
-            RefusePlacement(*function, function->onnios == 1)) {
-            return false;
-        }
-        return Placed(function, Apply(
-                                    [&] {
-                                        onto->DropOnto(function);
-                                        return true;
-                                    },
-                                    [&] { return "Move " + function->fname + " onto " + onto->fname; }));
-    }
-    if (auto* processor = As<CProject>(target, ObjKind::kProject)) {
-        return Apply([&] { return DropOnProcessor(*function, *processor); },
-                     [&] { return "Move " + function->fname + " to " + ProcessorName(*processor); });
+    switch (plan.kind) {
+        case DropPlan::Kind::kToHardware:
+            return Placed(&function,
+                          ApplyChange([&] { return function.MakeHardware() == 1; },
+                                      [&] { return MoveToHardwareDescription(function); }));
+        case DropPlan::Kind::kOntoFunction:
+            return Placed(&function, ApplyChange(
+                                         [&] {
+                                             plan.onto->DropOnto(&function);
+                                             return true;
+                                         },
+                                         [&] { return MoveOntoDescription(function, *plan.onto); }));
+        case DropPlan::Kind::kOntoProcessor:
+            return ApplyChange(
+                [&] { return DropOnProcessor(function, *plan.processor); },
+                [&] { return MoveToProcessorDescription(function, *plan.processor); });
+        case DropPlan::Kind::kNothing:
+            break;
     }
     return false;
 }
@@ -156,26 +133,17 @@ bool DiagramGestures::Placed(const CFunction* function, bool changed) {
     return changed;
 }
 
-// The function becomes software of the processor whose box it was dropped on; dropped on the box
-// of the processor that already holds it, a hardware block becomes software again in place.
-bool DiagramGestures::DropOnProcessor(CFunction& function, CProject& target) {
-    if (function.IsSubsystem() || function.subproject == &target) {
-        return false;
+const CFunction* DiagramGestures::Dragged() const {
+    return buttonDown_ ? PressedFunction() : nullptr;
+}
+
+DropPreview DiagramGestures::PreviewAt(Point window, Point scroll) const {
+    CFunction* function = buttonDown_ ? PressedFunction() : nullptr;
+    if (function == nullptr) {
+        return {};
     }
-    delete function.subproject;
-    function.subproject = nullptr;
-    if (function.project != &target) {
-        target.AddFunction(&function);
-    }
-    function.hardware = 0;
-    function.onnios = 0;
-    function.link.visible = 0;
-    for (CParameter* parameter = function.parameters; parameter != nullptr;
-         parameter = parameter->next) {
-        parameter->visible = 0;
-        parameter->link.visible = 0;
-    }
-    return true;
+    CObj* target = ObjectAt(Add(window, scroll));
+    return target == function ? DropPreview{} : PreviewDrop(*function, target);
 }
 
 void DiagramGestures::RightButtonDown(Point window, Point scroll) {
@@ -192,7 +160,7 @@ bool DiagramGestures::RightButtonUp(Point window, Point scroll) {
     if (!document_.project || link == nullptr || target != rightPressed_) {
         return false;
     }
-    return Apply(
+    return ApplyChange(
         [&] {
             return link->DropOnProject(document_.project.get(), rightPressPoint_.x,
                                        rightPressPoint_.y, p.x, p.y) == 1;
@@ -203,8 +171,8 @@ bool DiagramGestures::RightButtonUp(Point window, Point scroll) {
 // Several gestures redraw without changing anything (a drop onto a plain hardware block, a
 // hardware block dropped where it already is), and a drop can change the list order alone, which
 // is saved. So the document is modified exactly when what a save would write differs.
-bool DiagramGestures::Apply(const std::function<bool()>& operation,
-                            const std::function<std::string()>& describe) {
+bool DiagramGestures::ApplyChange(const std::function<bool()>& operation,
+                                  const std::function<std::string()>& describe) {
     const std::string before = document_.PartitionState();
     const bool redraw = operation();
     std::string after = document_.PartitionState();

@@ -12,6 +12,7 @@
 
 #include "core/drawing_surface.h"
 #include "core/geometry.h"
+#include "diagram/drop_plan.h"
 
 namespace kestrova {
 
@@ -52,6 +53,19 @@ class DiagramGestures {
     // The newest object under a diagram point; none without a root project.
     CObj* ObjectAt(Point diagram) const;
 
+    // The function being dragged, while the left button holds it.
+    const CFunction* Dragged() const;
+    // Where the drag rectangle stands now, in window points.
+    const std::optional<Rect>& FeedbackPlace() const { return feedback_; }
+    // What releasing the dragged function here would do; nothing when none is dragged.
+    DropPreview PreviewAt(Point window, Point scroll) const;
+
+    // A change made otherwise than by a gesture (a context menu): done, named, recorded and
+    // drawn as a gesture's change is. The operation returns whether the diagram must be drawn
+    // again; the result is whether what a save writes changed.
+    bool ApplyChange(const std::function<bool()>& operation,
+                     const std::function<std::string()>& describe);
+
     // The view drew the whole window again by itself (scrolled, exposed): the drag rectangle is
     // gone from it and comes back at the next move.
     void WindowRedrawn() { feedback_.reset(); }
@@ -62,11 +76,10 @@ class DiagramGestures {
   private:
     CFunction* PressedFunction() const;
     bool Release(CObj* target, Point diagram);
-    bool DropOnProcessor(CFunction& function, CProject& target);
+    bool ClickOn(CObj& target, Point diagram);
+    bool Drop(CFunction& function, const DropPlan& plan);
     // Passes changed on; a function that a gesture changed is warned of what it cannot share.
     bool Placed(const CFunction* function, bool changed);
-    bool Apply(const std::function<bool()>& operation,
-               const std::function<std::string()>& describe);
     void Refresh();
     void ShowFeedback(Point window);
     void RemoveFeedback();

@@ -21,17 +21,23 @@ std::string Joined(const std::vector<std::string>& phrases, const char* separato
 
 }  // namespace
 
-bool RefusePlacement(const CFunction& function, bool onSlave) {
+std::string PlacementObstacle(const CFunction& function, bool onSlave) {
     const std::vector<std::string>& obstacles =
         !function.outside_obstacles.empty() || !onSlave ? function.outside_obstacles
                                                         : function.slave_obstacles;
     if (obstacles.empty()) {
+        return {};
+    }
+    return function.fname + " cannot run " +
+           (function.outside_obstacles.empty() ? "on a slave processor" : "outside its processor") +
+           ": " + Joined(obstacles, "; ") + ".";
+}
+
+bool RefusePlacement(const CFunction& function, bool onSlave) {
+    const std::string message = PlacementObstacle(function, onSlave);
+    if (message.empty()) {
         return false;
     }
-    const std::string message = function.fname + " cannot run " +
-                                (function.outside_obstacles.empty() ? "on a slave processor"
-                                                                    : "outside its processor") +
-                                ": " + Joined(obstacles, "; ") + ".";
     Log.WriteText(message + "\n");
     ShowMessage(message);
     return true;

@@ -3,12 +3,17 @@
 // warning in the log.
 #pragma once
 
+#include <string>
+
 namespace kestrova {
 
 class CFunction;
 
-// True, after showing why, when the function cannot go outside its processor (as a hardware
-// block, or onto a slave processor when onSlave).
+// Why the function cannot go outside its processor (as a hardware block, or onto a slave
+// processor when onSlave), as the refusal says it; empty when nothing stands in the way.
+std::string PlacementObstacle(const CFunction& function, bool onSlave);
+
+// True, after showing why, when the function cannot go outside its processor.
 bool RefusePlacement(const CFunction& function, bool onSlave);
 
 // Logs the file-scope variables of a function now placed outside its processor.
