@@ -36,6 +36,13 @@ inline constexpr int kReload = 32783;
 inline constexpr int kRun = 32790;
 inline constexpr int kConnect = 32791;  // free to choose; distinct from every number above
 inline constexpr int kCosimulate = 32792;
+inline constexpr int kZoomIn = 32793;
+inline constexpr int kZoomOut = 32794;
+inline constexpr int kZoomActualSize = 32795;
+inline constexpr int kZoomFit = 32796;
+inline constexpr int kExportDiagram = 32797;
+inline constexpr int kViewLegend = 32798;
+inline constexpr int kUserGuide = 32799;
 
 inline constexpr int kRecentFileCount = 4;
 inline constexpr int kSeparator = 0;  // in the menu and toolbar tables

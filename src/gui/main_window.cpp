@@ -15,8 +15,10 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStatusBar>
+#include <QSvgGenerator>
 #include <QToolBar>
 #include <QUndoStack>
 #include <cstdlib>
@@ -31,10 +33,12 @@
 #include "generate/generate.h"
 #include "gui/commands.h"
 #include "gui/diagram_view.h"
+#include "gui/legend_pane.h"
 #include "gui/partition_command.h"
 #include "gui/log_pane.h"
 #include "gui/serial_settings_dialog.h"
 #include "gui/toolbar_icons.h"
+#include "gui/user_guide.h"
 #include "serial/serial.h"
 
 namespace kestrova {
@@ -43,6 +47,7 @@ namespace {
 const QString kApplicationTitle = QStringLiteral("Kestrova2");
 const QString kSettingsOrganisation = QStringLiteral("Local AppWizard-Generated Applications");
 const QString kFileFilter = QStringLiteral("Kestrova Project (*.kpr);;All Files (*)");
+const QString kExportFilter = QStringLiteral("PNG picture (*.png);;SVG drawing (*.svg)");
 const QString kOpenFilter = QStringLiteral(
     "Kestrova projects and C sources (*.kpr *.c);;Kestrova Project (*.kpr);;C source (*.c);;"
     "All Files (*)");
@@ -56,14 +61,17 @@ struct MenuRow {
 
 const MenuRow kMenus[] = {
     {"&File", {command::kNew, command::kOpen, command::kSave, command::kSaveAs, command::kReload,
-               command::kClose, command::kSeparator, command::kPrint, command::kPrintPreview,
-               command::kSeparator, command::kRecentFile, command::kSeparator, command::kExit}},
+               command::kClose, command::kSeparator, command::kExportDiagram, command::kPrint,
+               command::kPrintPreview, command::kSeparator, command::kRecentFile,
+               command::kSeparator, command::kExit}},
     {"&Tools", {command::kGenerateVhdl, command::kGenerateC, command::kCompileC,
                 command::kSynthesize, command::kPlaceAndRoute, command::kRun,
                 command::kSeparator, command::kCosimulate}},
     {"&COM", {command::kConnect, command::kDisconnect, command::kComSettings}},
-    {"&View", {command::kViewToolbar, command::kViewStatusBar}},
-    {"&Help", {command::kAbout}},
+    {"&View", {command::kViewToolbar, command::kViewStatusBar, command::kViewLegend,
+               command::kSeparator, command::kZoomIn, command::kZoomOut, command::kZoomActualSize,
+               command::kZoomFit}},
+    {"&Help", {command::kUserGuide, command::kSeparator, command::kAbout}},
 };
 
 const int kToolBar[] = {command::kOpen,          command::kSave,       command::kReload,
@@ -151,6 +159,22 @@ const MainWindow::CommandRow MainWindow::kCommands[] = {
      ToolbarIcon::kNone, nullptr},
     {command::kViewStatusBar, "&Status Bar", "", "Show or hide the status bar\nToggle StatusBar",
      ToolbarIcon::kNone, nullptr},
+    {command::kViewLegend, "&Legend", "", "Show what the diagram's colours and marks mean\nLegend",
+     ToolbarIcon::kNone, nullptr},
+    {command::kZoomIn, "Zoom &In", "Ctrl++;Ctrl+=", "Show the diagram larger\nZoom In",
+     ToolbarIcon::kNone, &MainWindow::OnZoomIn},
+    {command::kZoomOut, "Zoom &Out", "Ctrl+-", "Show the diagram smaller\nZoom Out",
+     ToolbarIcon::kNone, &MainWindow::OnZoomOut},
+    {command::kZoomActualSize, "&Actual Size", "Ctrl+0",
+     "Show the diagram at its own size\nActual Size", ToolbarIcon::kNone,
+     &MainWindow::OnZoomActualSize},
+    {command::kZoomFit, "&Fit", "", "Show the whole diagram in the window\nFit", ToolbarIcon::kNone,
+     &MainWindow::OnZoomFit},
+    {command::kExportDiagram, "&Export Diagram...", "",
+     "Write the diagram as a PNG picture or an SVG drawing\nExport Diagram", ToolbarIcon::kNone,
+     &MainWindow::OnExportDiagram},
+    {command::kUserGuide, "&User Guide", "F1", "Open the user guide\nUser Guide", ToolbarIcon::kNone,
+     &MainWindow::OnUserGuide},
     {command::kAbout, "&About Kestrova2...", "",
      "Display program information, version number and copyright\nAbout", ToolbarIcon::kAbout,
      &MainWindow::OnAbout},
@@ -212,6 +236,17 @@ MainWindow::MainWindow(CKestrova2Doc& document, SerialLink& link, LogPane* logPa
         return box.clickedButton() == box.button(QMessageBox::Yes) ? ReplaceAnswer::kReplace
                                                                     : ReplaceAnswer::kKeep;
     };
+    askExport_ = [this](const QString& proposed) {
+        QString filter;
+        QString path = QFileDialog::getSaveFileName(this, tr("Export Diagram"), proposed,
+                                                    kExportFilter, &filter);
+        // A name without its extension takes the one of the kind chosen.
+        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
+            path += filter.contains(QStringLiteral("svg")) ? QStringLiteral(".svg")
+                                                           : QStringLiteral(".png");
+        }
+        return path;
+    };
     comSettings_ = [this] {
         SerialSettingsDialog dialog(link_, this);
         dialog.exec();
@@ -221,6 +256,7 @@ MainWindow::MainWindow(CKestrova2Doc& document, SerialLink& link, LogPane* logPa
     BuildUndo();
     BuildToolBar();
     BuildStatusBar();
+    BuildLegend();
     LoadRecentFiles();
     document_.onRecentFile = [this](const std::string& path) { AddRecentFile(path); };
     connect(view_, &DiagramView::modelChanged, this, &MainWindow::UpdateTitle);
@@ -359,6 +395,21 @@ void MainWindow::BuildStatusBar() {
     auto* message = new QLabel(tr("Ready"));
     message->setObjectName(QStringLiteral("messagePane"));
     bar->addWidget(message, 1);
+    auto* zoom = new QLabel(tr("100%"));
+    zoom->setObjectName(QStringLiteral("zoomPane"));
+    zoom->setToolTip(tr("The diagram's zoom: Ctrl and the mouse wheel, or the View menu"));
+    bar->addPermanentWidget(zoom);
+    connect(view_, &DiagramView::zoomChanged, zoom, [zoom](double factor) {
+        zoom->setText(QStringLiteral("%1%").arg(qRound(factor * 100)));
+    });
+    // What a drop would do shows while the function is dragged, in place of the idle text.
+    connect(view_, &DiagramView::dropHint, bar, [bar](const QString& hint) {
+        if (hint.isEmpty()) {
+            bar->clearMessage();
+        } else {
+            bar->showMessage(hint);
+        }
+    });
     // The lock keys' states cannot be read portably, so the indicators stay in their off look.
     for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
         auto* pane = new QLabel(QString::fromLatin1(indicator));
@@ -372,6 +423,18 @@ void MainWindow::BuildStatusBar() {
     toggle->setChecked(true);
     toggle->setEnabled(true);
     connect(toggle, &QAction::toggled, bar, &QStatusBar::setVisible);
+}
+
+void MainWindow::BuildLegend() {
+    legend_ = new LegendPane(this);
+    addDockWidget(Qt::RightDockWidgetArea, legend_);
+    legend_->hide();
+    QAction* toggle = Action(command::kViewLegend);
+    toggle->setCheckable(true);
+    toggle->setEnabled(true);
+    connect(toggle, &QAction::toggled, legend_, &QDockWidget::setVisible);
+    connect(legend_, &QDockWidget::visibilityChanged, toggle,
+            [this, toggle](bool) { toggle->setChecked(!legend_->isHidden()); });
 }
 
 void MainWindow::UpdateTitle() {
@@ -688,6 +751,74 @@ void MainWindow::OnPrintPreview() {
     if (preview != nullptr) {
         settings.setValue(key, preview->viewMode() == QPrintPreviewWidget::FacingPagesView ? 2 : 1);
     }
+}
+
+void MainWindow::OnZoomIn() { view_->ZoomIn(); }
+void MainWindow::OnZoomOut() { view_->ZoomOut(); }
+void MainWindow::OnZoomActualSize() { view_->ResetZoom(); }
+void MainWindow::OnZoomFit() { view_->FitToWindow(); }
+void MainWindow::OnUserGuide() { ShowUserGuide(this); }
+
+// The diagram at its own size, whatever the zoom: a picture for a report, or a drawing that
+// scales. Written whole to a temporary beside the target and renamed, so that a failed export
+// leaves what was there.
+void MainWindow::OnExportDiagram() {
+    if (!document_.project) {
+        ShowMessage("No project open");
+        return;
+    }
+    const std::string base = document_.PathName().empty()
+                                 ? document_.Title() + ".png"
+                                 : ReplaceExtension(document_.PathName(), "png");
+    const QString path = askExport_(QString::fromStdString(base));
+    if (path.isEmpty()) {
+        return;
+    }
+    const std::string error = ExportDiagram(path);
+    if (!error.empty()) {
+        ShowError("Can not export the diagram to " + path.toStdString() + ": " + error);
+    } else {
+        kestrova::Log.WriteText("Exported the diagram to " + path.toStdString() + "\n");
+    }
+}
+
+std::string MainWindow::ExportDiagram(const QString& path) {
+    const Size area = view_->ScrollArea();
+    const QSize size(std::max(1, area.width), std::max(1, area.height));
+    QFont font = view_->font();
+    font.setPixelSize(QFontInfo(view_->font()).pixelSize());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return file.errorString().toStdString();
+    }
+    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&file);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setTitle(QString::fromStdString(document_.Title()));
+        svg.setDescription(tr("System diagram drawn by Kestrova"));
+        QPainter painter(&svg);
+        painter.setFont(font);
+        painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+        view_->PaintOn(painter);
+    } else {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setFont(font);
+            view_->PaintOn(painter);
+        }
+        if (!image.save(&file, "PNG")) {
+            file.cancelWriting();
+            return "the picture could not be written";
+        }
+    }
+    if (!file.commit()) {
+        return file.errorString().toStdString();
+    }
+    return {};
 }
 
 void MainWindow::OnNextPane() { focusNextPrevChild(true); }

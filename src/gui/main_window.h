@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 
+class QDockWidget;
 class QLabel;
 class QMenu;
 class QPrinter;
@@ -54,6 +55,9 @@ class MainWindow : public QMainWindow {
     enum class ReplaceAnswer { kReplace, kKeep, kSaveAs };
     using ReplaceQuestion = std::function<ReplaceAnswer(const QString& projectFile)>;
     void SetReplaceQuestion(ReplaceQuestion question) { askReplace_ = std::move(question); }
+    // How the file of an export is chosen: a file dialog unless replaced. Empty means cancelled.
+    using ExportQuestion = std::function<QString(const QString& proposed)>;
+    void SetExportQuestion(ExportQuestion question) { askExport_ = std::move(question); }
     // What COM Settings... opens: the serial settings dialog unless replaced.
     void SetComSettingsHandler(std::function<void()> handler) { comSettings_ = std::move(handler); }
 
@@ -71,6 +75,7 @@ class MainWindow : public QMainWindow {
     void RestorePartition(const std::string& state);
     void BuildToolBar();
     void BuildStatusBar();
+    void BuildLegend();
     void UpdateTitle();
     void LoadRecentFiles();
     void AddRecentFile(const std::string& path);
@@ -103,6 +108,14 @@ class MainWindow : public QMainWindow {
     void OnPrint();
     void OnPrintDirect();
     void OnPrintPreview();
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnZoomActualSize();
+    void OnZoomFit();
+    void OnExportDiagram();
+    // The error's text, empty when the file was written.
+    std::string ExportDiagram(const QString& path);
+    void OnUserGuide();
     void OnNextPane();
     void OnPreviousPane();
     void RunTool(const std::function<int(CProject&)>& action);
@@ -117,6 +130,7 @@ class MainWindow : public QMainWindow {
     DiagramView* view_;
     QUndoStack* undoStack_ = nullptr;
     QToolBar* toolBar_ = nullptr;
+    QDockWidget* legend_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     std::map<int, QAction*> actions_;
     QAction* recentPlaceholder_ = nullptr;
@@ -125,6 +139,7 @@ class MainWindow : public QMainWindow {
     SaveChangesQuestion askSaveChanges_;
     SaveAsQuestion askSaveAs_;
     ReplaceQuestion askReplace_;
+    ExportQuestion askExport_;
     std::function<void()> comSettings_;
     bool busy_ = false;  // work runs beside the window
 };

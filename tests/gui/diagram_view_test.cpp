@@ -4,6 +4,9 @@
 //   with arrow heads at both ends), ctl (slave running step); memory not shared.
 // Points are taken from the layout's geometry, so the test follows whatever the font measures.
 #include <QApplication>
+#include <QMenu>
+#include <QWheelEvent>
+#include <cmath>
 #include <QImage>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -113,6 +116,12 @@ class DiagramViewTest : public QObject {
     void gestures_data();
     void gestures();
     void pressAndReleaseInPlaceRestoresTheWindow();
+    void zoomKeepsThePointUnderTheCursor_data();
+    void zoomKeepsThePointUnderTheCursor();
+    void fitShowsTheWholeDiagram();
+    void contextMenuDoesWhatTheGestureDoes();
+    void toolTipsSayWhatAClickDoes();
+    void dragShowsWhereTheDropGoes();
     void colours_data();
     void colours();
 
@@ -153,18 +162,24 @@ void DiagramViewTest::cleanup() {
 void DiagramViewTest::gestures_data() {
     QTest::addColumn<int>("gesture");
     QTest::addColumn<QPoint>("scroll");
+    QTest::addColumn<double>("zoom");
     const QPoint none(0, 0);
     // The small view scrolls far enough that a window point read as a diagram point misses.
     const QPoint scrolled(40, 30);
-    QTest::newRow("drag software to column") << int(kDragSoftwareToColumn) << none;
-    QTest::newRow("drag software to column, scrolled") << int(kDragSoftwareToColumn) << scrolled;
-    QTest::newRow("click hardware block") << int(kClickHardwareBlock) << none;
-    QTest::newRow("click hardware block, scrolled") << int(kClickHardwareBlock) << scrolled;
+    for (const auto& [name, gesture] : {std::pair("drag software to column", kDragSoftwareToColumn),
+                                        std::pair("click hardware block", kClickHardwareBlock)}) {
+        QTest::newRow(name) << int(gesture) << none << 1.0;
+        QTest::newRow(QByteArray(name) + ", scrolled") << int(gesture) << scrolled << 1.0;
+        QTest::newRow(QByteArray(name) + ", zoomed in and scrolled") << int(gesture) << scrolled
+                                                                     << 2.5;
+        QTest::newRow(QByteArray(name) + ", zoomed out") << int(gesture) << none << 0.67;
+    }
 }
 
 void DiagramViewTest::gestures() {
     QFETCH(int, gesture);
     QFETCH(QPoint, scroll);
+    QFETCH(double, zoom);
     CFunction* show = FindFunction(document_->project.get(), "show");
     CFunction* filter = FindFunction(document_->project.get(), "filter");
     QVERIFY(show && filter);
@@ -176,7 +191,29 @@ void DiagramViewTest::gestures() {
                                : press;
     QVERIFY(ObjectAt(release) == (gesture == kDragSoftwareToColumn ? nullptr : pressed));
 
-    if (!scroll.isNull()) {
+    // Zoomed, the diagram points stand where the zoom puts them: the press, the release and the
+    // drag rectangle go through the same scaling as the picture.
+    QRect pressedOnWindow = ToQRect(pressed->rect).translated(-scroll);
+    QPoint pressAt = press;
+    QPoint releaseAt = release;
+    if (zoom != 1.0) {
+        view_->resize(700, 400);
+        view_->SetZoom(zoom, QPoint(0, 0));
+        QCOMPARE(view_->Zoom(), zoom);
+        const auto scaled = [zoom](QPoint p) { return QPointF(p) * zoom; };
+        pressAt = (scaled(press) + QPointF(0.5, 0.5) * zoom).toPoint();
+        releaseAt = (scaled(release) + QPointF(0.5, 0.5) * zoom).toPoint();
+        view_->horizontalScrollBar()->setValue(scroll.x());
+        view_->verticalScrollBar()->setValue(scroll.y());
+        QCOMPARE(view_->ScrollPosition(), (Point{scroll.x(), scroll.y()}));
+        QCOMPARE(view_->DiagramPoint(pressAt - scroll), (Point{press.x(), press.y()}));
+        const QPoint shown(qRound(scroll.x() / zoom), qRound(scroll.y() / zoom));
+        QTransform transform;
+        transform.translate(-scroll.x(), -scroll.y());
+        transform.scale(zoom, zoom);
+        transform.translate(shown.x(), shown.y());
+        pressedOnWindow = transform.mapRect(ToQRect(pressed->rect).translated(-shown));
+    } else if (!scroll.isNull()) {
         view_->resize(240, 140);
         view_->horizontalScrollBar()->setValue(scroll.x());
         view_->verticalScrollBar()->setValue(scroll.y());
@@ -184,20 +221,19 @@ void DiagramViewTest::gestures() {
         QVERIFY(ObjectAt(press - scroll) != pressed);
     }
     QWidget* viewport = view_->viewport();
-    QVERIFY(viewport->rect().contains(press - scroll));
-    QVERIFY(viewport->rect().contains(release - scroll));
+    QVERIFY(viewport->rect().contains(pressAt - scroll));
+    QVERIFY(viewport->rect().contains(releaseAt - scroll));
     QSignalSpy changed(view_.get(), &DiagramView::modelChanged);
 
     const QImage before = view_->Window().copy();
-    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, press - scroll);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, pressAt - scroll);
     // The drag rectangle covers the pressed box where the window shows it.
-    const QString mismatch =
-        InversionMismatch(before, view_->Window(),
-                          ToQRect(pressed->rect).translated(-scroll).intersected(viewport->rect()));
+    const QString mismatch = InversionMismatch(before, view_->Window(),
+                                               pressedOnWindow.intersected(viewport->rect()));
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-    QTest::mouseMove(viewport, (press + release) / 2 - scroll);
-    QTest::mouseMove(viewport, release - scroll);
-    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, release - scroll);
+    QTest::mouseMove(viewport, (pressAt + releaseAt) / 2 - scroll);
+    QTest::mouseMove(viewport, releaseAt - scroll);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, releaseAt - scroll);
 
     if (gesture == kDragSoftwareToColumn) {
         QCOMPARE(show->hardware, 1);
@@ -231,6 +267,146 @@ void DiagramViewTest::pressAndReleaseInPlaceRestoresTheWindow() {
     QTest::mouseMove(viewport, press);
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, press);
     QVERIFY(view_->Window() == before);
+    QVERIFY(viewport->grab().toImage().convertToFormat(before.format()) == before);
+    QVERIFY(!document_->IsModified());
+}
+
+void DiagramViewTest::zoomKeepsThePointUnderTheCursor_data() {
+    QTest::addColumn<int>("notches");
+    QTest::newRow("in") << 2;
+    QTest::newRow("in far") << 6;
+    QTest::newRow("out") << -1;
+}
+
+// Ctrl and the wheel zoom about the mouse: the function under it stays under it.
+void DiagramViewTest::zoomKeepsThePointUnderTheCursor() {
+    QFETCH(int, notches);
+    CFunction* filter = FindFunction(document_->project.get(), "filter");
+    // A view smaller than the diagram, scrolled to the function, so that there is room to keep
+    // the point where it is both ways.
+    view_->resize(300, 150);
+    view_->horizontalScrollBar()->setValue(100);
+    view_->verticalScrollBar()->setValue(40);
+    const QPoint at = QPoint(filter->rect.right - 4, filter->rect.bottom - 4) - QPoint(100, 40);
+    QVERIFY(view_->viewport()->rect().contains(at));
+    const Point before = view_->DiagramPoint(at);
+    QCOMPARE(ObjectAt({before.x, before.y}), filter);
+    QSignalSpy zoomed(view_.get(), &DiagramView::zoomChanged);
+    QWheelEvent wheel(at, view_->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view_->viewport(), &wheel);
+    QCOMPARE(zoomed.count(), 1);
+    QVERIFY(qAbs(view_->Zoom() - std::pow(2.0, notches / 4.0)) < 1e-9);
+    const Point after = view_->DiagramPoint(at);
+    QVERIFY2(qAbs(after.x - before.x) <= 1 && qAbs(after.y - before.y) <= 1,
+             qPrintable(QStringLiteral("%1,%2").arg(after.x).arg(after.y)));
+    QCOMPARE(ObjectAt({after.x, after.y}), filter);
+    // The picture follows: the box's colour is where the point is shown.
+    const QImage shown = view_->viewport()->grab().toImage();
+    QCOMPARE(Describe(shown.pixel(at)), Describe(qRgb(100, 100, 255)));
+    // A wheel without Ctrl scrolls and does not zoom.
+    QWheelEvent plain(at, view_->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view_->viewport(), &plain);
+    QCOMPARE(zoomed.count(), 1);
+    view_->ResetZoom();
+    QCOMPARE(view_->Zoom(), 1.0);
+}
+
+void DiagramViewTest::fitShowsTheWholeDiagram() {
+    view_->resize(200, 150);
+    view_->FitToWindow();
+    QVERIFY(view_->Zoom() < 1.0);
+    const QSize room = view_->viewport()->size();
+    const Size area = view_->ScrollArea();
+    QVERIFY(area.width * view_->Zoom() <= room.width() + 1);
+    QVERIFY(area.height * view_->Zoom() <= room.height() + 1);
+    QCOMPARE(view_->ScrollPosition(), (Point{0, 0}));
+    view_->ZoomIn();
+    view_->ZoomOut();
+    QVERIFY(view_->Zoom() < 1.0);
+    for (int i = 0; i < 30; ++i) {
+        view_->ZoomOut();
+    }
+    QCOMPARE(view_->Zoom(), DiagramView::kMinZoom);
+}
+
+// A right click on a function opens its menu; a choice there does what the drag would.
+void DiagramViewTest::contextMenuDoesWhatTheGestureDoes() {
+    CFunction* show = FindFunction(document_->project.get(), "show");
+    CFunction* filter = FindFunction(document_->project.get(), "filter");
+    QStringList offered;
+    int menus = 0;
+    view_->SetMenuRunner([&](QMenu& menu, QPoint) -> QAction* {
+        ++menus;
+        QAction* pick = nullptr;
+        for (QAction* action : menu.actions()) {
+            offered << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            if (action->text() == QStringLiteral("&Hardware block")) {
+                pick = action;
+            }
+        }
+        return pick;
+    });
+    QSignalSpy changed(view_.get(), &DiagramView::partitionChanged);
+    QWidget* viewport = view_->viewport();
+    QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, Center(show->rect));
+    QTest::mouseRelease(viewport, Qt::RightButton, Qt::NoModifier, Center(show->rect));
+    QCOMPARE(menus, 1);
+    QCOMPARE(offered, (QStringList{"&Software", "&Hardware block", "S&lave processor", "-",
+                                   "&Move to processor"}));
+    QCOMPARE(show->hardware, 1);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().first().value<PartitionChange>().description,
+             std::string("Move show to hardware"));
+    // The thick line of a block is the right-click gesture's: no menu.
+    const QPoint line(filter->link.end.x - 3, filter->link.end.y);
+    QVERIFY(ObjectAt(line) == &filter->link);
+    QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, line);
+    QTest::mouseRelease(viewport, Qt::RightButton, Qt::NoModifier, line);
+    QCOMPARE(menus, 1);
+    // Empty space has no menu.
+    QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, QPoint(790, 590));
+    QTest::mouseRelease(viewport, Qt::RightButton, Qt::NoModifier, QPoint(790, 590));
+    QCOMPARE(menus, 1);
+}
+
+void DiagramViewTest::toolTipsSayWhatAClickDoes() {
+    CFunction* filter = FindFunction(document_->project.get(), "filter");
+    QVERIFY(view_->ToolTipAt(Center(filter->rect)).contains(
+        QStringLiteral("Click it to make it a slave processor")));
+    QVERIFY(view_->ToolTipAt(Center(document_->memory->rect)).contains(QStringLiteral("Click it")));
+    QVERIFY(view_->ToolTipAt(QPoint(790, 590)).isEmpty());
+    view_->SetZoom(2.0, QPoint(0, 0));
+    QVERIFY(view_->ToolTipAt(Center(filter->rect) * 2).startsWith(QStringLiteral("filter:")));
+}
+
+// While a function is dragged, the cursor and the hint say what the release would do; the
+// picture shows the function's name on its rectangle, and all of it goes with the release.
+void DiagramViewTest::dragShowsWhereTheDropGoes() {
+    CFunction* show = FindFunction(document_->project.get(), "show");
+    CFunction* filter = FindFunction(document_->project.get(), "filter");
+    CFunction* ctl = FindFunction(document_->project.get(), "ctl");
+    QWidget* viewport = view_->viewport();
+    QSignalSpy hints(view_.get(), &DiagramView::dropHint);
+    const QImage before = view_->Window().copy();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, Center(show->rect));
+    QCOMPARE(viewport->cursor().shape(), Qt::ClosedHandCursor);
+    const QPoint onSlave(ctl->rect.right - 4, ctl->rect.top + 4);
+    QVERIFY(ObjectAt(onSlave) == ctl);
+    QTest::mouseMove(viewport, onSlave);
+    QCOMPARE(viewport->cursor().shape(), Qt::DragMoveCursor);
+    QCOMPARE(hints.last().first().toString(), QStringLiteral("Move show onto ctl"));
+    const QImage over = viewport->grab().toImage().convertToFormat(before.format());
+    QVERIFY(over != view_->Window());  // the outline and the label lie over the window's image
+    QTest::mouseMove(viewport, Center(filter->rect));
+    QCOMPARE(viewport->cursor().shape(), Qt::ForbiddenCursor);
+    QCOMPARE(hints.last().first().toString(),
+             QStringLiteral("Move show onto filter: nothing would change"));
+    QTest::mouseMove(viewport, Center(show->rect));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, Center(show->rect));
+    QCOMPARE(hints.last().first().toString(), QString());
+    QCOMPARE(viewport->cursor().shape(), Qt::ArrowCursor);
     QVERIFY(viewport->grab().toImage().convertToFormat(before.format()) == before);
     QVERIFY(!document_->IsModified());
 }

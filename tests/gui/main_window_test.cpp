@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDockWidget>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QApplication>
 #include <QLabel>
@@ -79,6 +81,9 @@ class MainWindowTest : public QObject {
     void recentFilesAreKept();
     void windowGeometryIsKept();
     void windowPaintsWhileABoardDoesNotRead();
+    void exportWritesThePictureAndTheDrawing();
+    void zoomCommandsAndTheirPane();
+    void legendAndUserGuide();
 
   private:
     QString CopyDemo();
@@ -146,16 +151,18 @@ void MainWindowTest::menus_data() {
     QTest::addColumn<QStringList>("items");
     QTest::newRow("file") << "&File"
                           << QStringList{"&New", "&Open...", "&Save", "Save &As...", "Reload...",
-                                         "&Close", "-", "&Print...", "Print Pre&view", "-",
-                                         "Recent File", "-", "&Quit"};
+                                         "&Close", "-", "&Export Diagram...", "&Print...",
+                                         "Print Pre&view", "-", "Recent File", "-", "&Quit"};
     QTest::newRow("edit") << "&Edit" << QStringList{"&Undo", "&Redo"};
     QTest::newRow("tools") << "&Tools"
                            << QStringList{"Generate &VHDL", "&Generate C", "&Compile C",
                                           "&Synthesize", "&Place and Route", "&Run", "-",
                                           "Co-si&mulate"};
     QTest::newRow("com") << "&COM" << QStringList{"&Connect", "&Disconnect", "COM &Settings..."};
-    QTest::newRow("view") << "&View" << QStringList{"&Toolbar", "&Status Bar"};
-    QTest::newRow("help") << "&Help" << QStringList{"&About Kestrova2..."};
+    QTest::newRow("view") << "&View"
+                          << QStringList{"&Toolbar", "&Status Bar", "&Legend", "-", "Zoom &In",
+                                         "Zoom &Out", "&Actual Size", "&Fit"};
+    QTest::newRow("help") << "&Help" << QStringList{"&User Guide", "-", "&About Kestrova2..."};
 }
 
 void MainWindowTest::menus() {
@@ -239,6 +246,10 @@ void MainWindowTest::shortcuts_data() {
     QTest::newRow("paste") << command::kPaste << "Ctrl+V, Shift+Ins";
     QTest::newRow("next pane") << command::kNextPane << "F6";
     QTest::newRow("previous pane") << command::kPreviousPane << "Shift+F6";
+    QTest::newRow("zoom in") << command::kZoomIn << "Ctrl++, Ctrl+=";
+    QTest::newRow("zoom out") << command::kZoomOut << "Ctrl+-";
+    QTest::newRow("actual size") << command::kZoomActualSize << "Ctrl+0";
+    QTest::newRow("user guide") << command::kUserGuide << "F1";
 }
 
 void MainWindowTest::shortcuts() {
@@ -542,6 +553,85 @@ void MainWindowTest::windowPaintsWhileABoardDoesNotRead() {
     QVERIFY(!prompts.empty());
     QVERIFY2(prompts.front().rfind("No progress sending to ", 0) == 0, prompts.front().c_str());
     QVERIFY(window_->menuBar()->isEnabled());
+}
+
+// The diagram goes out at its own size whatever the zoom; a file that cannot be written is an
+// error naming it, and leaves nothing behind.
+void MainWindowTest::exportWritesThePictureAndTheDrawing() {
+    QVERIFY(window_->OpenDocumentFile(CopyDemo()));
+    window_->View()->SetZoom(2.0, QPoint(0, 0));
+    QString target;
+    QString proposed;
+    window_->SetExportQuestion([&](const QString& offered) {
+        proposed = offered;
+        return target;
+    });
+    const Size area = window_->View()->ScrollArea();
+    target = scratch_->filePath("diagram.png");
+    window_->Action(command::kExportDiagram)->trigger();
+    QCOMPARE(proposed, scratch_->filePath("demo.png"));
+    QImage picture(target);
+    QCOMPARE(picture.size(), QSize(area.width, area.height));
+    QCOMPARE(picture.pixelColor(area.width - 1, area.height - 1), QColor(Qt::white));
+    target = scratch_->filePath("diagram.svg");
+    window_->Action(command::kExportDiagram)->trigger();
+    QFile drawing(target);
+    QVERIFY(drawing.open(QIODevice::ReadOnly));
+    const QByteArray svg = drawing.readAll();
+    QVERIFY(svg.contains("<svg"));
+    QVERIFY(svg.contains(">filter<"));
+    QVERIFY(prompts_.Texts().empty());
+
+    target = scratch_->filePath("missing/diagram.png");
+    window_->Action(command::kExportDiagram)->trigger();
+    const std::vector<RecordingPrompts::Entry> entries = prompts_.Entries();
+    QCOMPARE(entries.size(), size_t(1));
+    QCOMPARE(entries[0].kind, RecordingPrompts::Entry::kError);
+    QVERIFY2(entries[0].text.rfind("Can not export the diagram to " + target.toStdString() + ": ", 0) == 0,
+             entries[0].text.c_str());
+    QVERIFY(QDir(scratch_->path()).entryList({"*.png", "*.svg"}, QDir::Files).size() == 2);
+    // Cancelled: nothing is written or said.
+    prompts_.Clear();
+    target.clear();
+    window_->Action(command::kExportDiagram)->trigger();
+    QVERIFY(prompts_.Texts().empty());
+}
+
+void MainWindowTest::zoomCommandsAndTheirPane() {
+    QVERIFY(window_->OpenDocumentFile(CopyDemo()));
+    const auto* pane = window_->statusBar()->findChild<QLabel*>(QStringLiteral("zoomPane"));
+    QVERIFY(pane != nullptr);
+    QCOMPARE(pane->text(), QStringLiteral("100%"));
+    window_->Action(command::kZoomIn)->trigger();
+    QCOMPARE(window_->View()->Zoom(), 1.1);
+    QCOMPARE(pane->text(), QStringLiteral("110%"));
+    window_->Action(command::kZoomOut)->trigger();
+    window_->Action(command::kZoomOut)->trigger();
+    QCOMPARE(pane->text(), QStringLiteral("90%"));
+    window_->Action(command::kZoomActualSize)->trigger();
+    QCOMPARE(window_->View()->Zoom(), 1.0);
+    window_->Action(command::kZoomFit)->trigger();
+    QVERIFY(window_->View()->Zoom() > 0);
+}
+
+void MainWindowTest::legendAndUserGuide() {
+    auto* legend = window_->findChild<QDockWidget*>(QStringLiteral("legendPane"));
+    QVERIFY(legend != nullptr);
+    QVERIFY(legend->isHidden());
+    QAction* toggle = window_->Action(command::kViewLegend);
+    toggle->trigger();
+    QVERIFY(legend->isVisible());
+    QVERIFY(toggle->isChecked());
+    toggle->trigger();
+    QVERIFY(legend->isHidden());
+
+    window_->Action(command::kUserGuide)->trigger();
+    auto* guide = window_->findChild<QDialog*>(QStringLiteral("userGuide"));
+    QVERIFY(guide != nullptr && guide->isVisible());
+    auto* text = guide->findChild<QTextBrowser*>(QStringLiteral("guideText"));
+    QVERIFY(text->toPlainText().contains(QStringLiteral("Placing functions")));
+    window_->Action(command::kUserGuide)->trigger();
+    QCOMPARE(window_->findChildren<QDialog*>(QStringLiteral("userGuide")).size(), 1);
 }
 
 // Qt needs a private runtime directory, and the settings go to a scratch place, before the
