@@ -28,8 +28,14 @@ int Remaining(Clock::time_point deadline) {
 }  // namespace
 
 CommandSession::CommandSession(std::string text, pid_t pid, int terminal,
-                               std::chrono::seconds timeLimit)
-    : text_(std::move(text)), pid_(pid), terminal_(terminal), timeLimit_(timeLimit) {
+                               std::chrono::seconds timeLimit, std::string step,
+                               std::string workingDirectory)
+    : text_(std::move(text)),
+      pid_(pid),
+      terminal_(terminal),
+      timeLimit_(timeLimit),
+      step_(std::move(step)),
+      workingDirectory_(std::move(workingDirectory)) {
     processFd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
     hangUpFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }

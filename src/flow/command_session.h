@@ -19,13 +19,18 @@ class CommandSession {
 
     // Takes ownership of the terminal's master side. A tool still running after the time limit
     // (zero: none) is hung up as closing its console does.
+    // The step ("Synthesis") and the tool's working directory are for the console: its title, and
+    // the files that the tool's messages name relative to where it ran.
     CommandSession(std::string text, pid_t pid, int terminal,
-                   std::chrono::seconds timeLimit = std::chrono::seconds::zero());
+                   std::chrono::seconds timeLimit = std::chrono::seconds::zero(),
+                   std::string step = {}, std::string workingDirectory = {});
     ~CommandSession();
     CommandSession(const CommandSession&) = delete;
     CommandSession& operator=(const CommandSession&) = delete;
 
     const std::string& Text() const { return text_; }
+    const std::string& Step() const { return step_; }
+    const std::string& WorkingDirectory() const { return workingDirectory_; }
     pid_t Pid() const { return pid_; }
     int Terminal() const { return terminal_; }
 
@@ -49,6 +54,8 @@ class CommandSession {
     const pid_t pid_;
     const int terminal_;
     const std::chrono::seconds timeLimit_;
+    const std::string step_;
+    const std::string workingDirectory_;
     const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     std::atomic<bool> timedOut_{false};
     int processFd_ = -1;  // pidfd; -1 on kernels without one, then the wait polls

@@ -126,7 +126,8 @@ std::shared_ptr<CommandSession> Start(Runner& runner, const ToolCommand& command
     }
     auto session = std::make_shared<CommandSession>(
         text, started.pid, started.terminal,
-        std::chrono::seconds(runner.timeLimit.load(std::memory_order_relaxed)));
+        std::chrono::seconds(runner.timeLimit.load(std::memory_order_relaxed)), command.step,
+        command.workingDirectory);
     runner.session = session;
     return session;
 }

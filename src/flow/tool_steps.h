@@ -26,6 +26,14 @@ int PlaceAndRoute(CProject& root);
 // be started.
 int ExecuteOnBoard(CProject& root, SerialLink& link);
 
+// The steps in the order of the Tools menu, for what each needs from the ones before it.
+enum class ToolStep { kGenerateVhdl, kGenerateC, kCompile, kSynthesize, kPlaceAndRoute, kRun };
+
+// What the step needs that an earlier step leaves and that is not there yet, as a hint for the
+// user («Synthesize first: the netlist vhdl_dir/system.edf is not there yet»); empty when the step
+// has what it needs. Reads only the file system, from the project's folder.
+std::string MissingForStep(ToolStep step, const CProject& root);
+
 // Opens a file with the desktop's default application and waits for the opener to return; false
 // when it could not be started. No shell is involved.
 bool OpenWithDefaultViewer(const std::string& path);

@@ -43,6 +43,7 @@ inline constexpr int kZoomFit = 32796;
 inline constexpr int kExportDiagram = 32797;
 inline constexpr int kViewLegend = 32798;
 inline constexpr int kUserGuide = 32799;
+inline constexpr int kViewConsole = 32800;
 
 inline constexpr int kRecentFileCount = 4;
 inline constexpr int kSeparator = 0;  // in the menu and toolbar tables

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
-#include <QTimer>
 #include <thread>
 
 #include "flow/run_command.h"
@@ -13,24 +12,36 @@ namespace kestrova {
 QtCommandConsole::QtCommandConsole(QObject* parent) : QObject(parent) {}
 
 QtCommandConsole::~QtCommandConsole() {
-    // Nothing deletes top-level windows for us; one still open hangs its tool up as closing does.
-    for (const QPointer<ConsoleWindow>& window : windows_) {
-        if (window != nullptr) {
-            window->close();
-            delete window.data();
-        }
-    }
-    // A background tool's waiting thread reports to this object, so it must be gone first.
+    // A page still open hangs its tool up as closing it does.
     {
         std::lock_guard lock(mutex_);
         for (const auto& [key, session] : running_) {
             session->HangUp();
         }
     }
+    // A background tool's waiting thread reports to this object, so it must be gone first.
     WaitForBackgroundCommand();
+    ownDock_.reset();
     if (&CurrentCommandConsole() == static_cast<CommandConsole*>(this)) {
         SetCommandConsole(nullptr);
     }
+}
+
+void QtCommandConsole::SetDock(ConsoleDock* dock) { dock_ = dock; }
+
+ConsoleDock* QtCommandConsole::Dock() {
+    if (dock_ != nullptr) {
+        return dock_;
+    }
+    if (!ownDock_) {
+        ownDock_ = std::make_unique<ConsoleDock>();
+        ownDock_->setFloating(true);
+        // A console left open for reading must not keep the program alive after the window.
+        ownDock_->setAttribute(Qt::WA_QuitOnClose, false);
+        const QFontMetrics metrics(ownDock_->font());
+        ownDock_->resize(metrics.horizontalAdvance(QString(80, u'M')), metrics.lineSpacing() * 28);
+    }
+    return ownDock_.get();
 }
 
 void QtCommandConsole::Started(std::shared_ptr<CommandSession> session) {
@@ -39,10 +50,10 @@ void QtCommandConsole::Started(std::shared_ptr<CommandSession> session) {
         running_[session.get()] = session;
     }
     if (OnGuiThread()) {
-        OpenWindow(std::move(session));
+        OpenPage(std::move(session));
     } else {
         QMetaObject::invokeMethod(
-            this, [this, &session] { OpenWindow(session); }, Qt::BlockingQueuedConnection);
+            this, [this, &session] { OpenPage(session); }, Qt::BlockingQueuedConnection);
     }
 }
 
@@ -51,12 +62,11 @@ void QtCommandConsole::HoldCaller(CommandSession& session) {
         session.WaitForEnd();
         return;
     }
-    // The caller expects the world to stand still until the tool ends, so everything but the
-    // tool's window is kept from the user meanwhile.
-    QPointer<ConsoleWindow> window = WindowOf(&session);
-    if (window != nullptr) {
-        window->setWindowModality(Qt::ApplicationModal);
-        window->show();
+    // The caller expects the world to stand still until the tool ends; the window keeps only
+    // the console for the user meanwhile, where keys go to the tool.
+    emit holdingChanged(true);
+    if (ConsolePage* page = Dock()->PageOf(&session)) {
+        page->setFocus();
     }
     QEventLoop loop;
     std::thread waiter([&session, &loop] {
@@ -65,13 +75,7 @@ void QtCommandConsole::HoldCaller(CommandSession& session) {
     });
     loop.exec();
     waiter.join();
-    // Left open for reading, the window must not hold the rest of the program any longer; the
-    // modality of a shown window changes only through hiding it.
-    if (window != nullptr) {
-        window->hide();
-        window->setWindowModality(Qt::NonModal);
-        window->show();
-    }
+    emit holdingChanged(false);
 }
 
 void QtCommandConsole::Ended(CommandSession& session) {
@@ -86,48 +90,30 @@ void QtCommandConsole::Ended(CommandSession& session) {
         running_.erase(found);
     }
     if (OnGuiThread()) {
-        EndWindow(ended);
+        EndPage(ended);
     } else {
         QMetaObject::invokeMethod(
-            this, [this, ended] { EndWindow(ended); }, Qt::QueuedConnection);
+            this, [this, ended] { EndPage(ended); }, Qt::QueuedConnection);
     }
 }
 
-QList<ConsoleWindow*> QtCommandConsole::Windows() const {
-    QList<ConsoleWindow*> open;
-    for (const QPointer<ConsoleWindow>& window : windows_) {
-        if (window != nullptr) {
-            open << window.data();
-        }
+QList<ConsolePage*> QtCommandConsole::Pages() const {
+    if (dock_ != nullptr) {
+        return dock_->Pages();
     }
-    return open;
+    return ownDock_ ? ownDock_->Pages() : QList<ConsolePage*>{};
 }
 
-void QtCommandConsole::OpenWindow(std::shared_ptr<CommandSession> session) {
-    windows_.removeAll(nullptr);
-    auto* window = new ConsoleWindow(std::move(session));
-    windows_ << window;
-    // Shown once the caller is back in an event loop: by then a waiting caller has made it modal.
-    QTimer::singleShot(0, window, [window] {
-        if (!window->isVisible()) {
-            window->show();
-        }
-    });
+void QtCommandConsole::OpenPage(std::shared_ptr<CommandSession> session) {
+    ConsolePage* page = Dock()->AddPage(std::move(session));
+    emit toolStarted(page);
 }
 
-void QtCommandConsole::EndWindow(const std::shared_ptr<CommandSession>& session) {
-    if (ConsoleWindow* window = WindowOf(session.get())) {
-        window->MarkEnded(session->WaitForEnd());  // reaped already: returns at once
+void QtCommandConsole::EndPage(const std::shared_ptr<CommandSession>& session) {
+    if (ConsolePage* page = Dock()->PageOf(session.get())) {
+        page->MarkEnded(session->WaitForEnd());  // reaped already: returns at once
+        emit toolEnded(page);
     }
-}
-
-ConsoleWindow* QtCommandConsole::WindowOf(const CommandSession* session) const {
-    for (const QPointer<ConsoleWindow>& window : windows_) {
-        if (window != nullptr && window->Session().get() == session) {
-            return window.data();
-        }
-    }
-    return nullptr;
 }
 
 bool QtCommandConsole::OnGuiThread() const { return QThread::currentThread() == thread(); }

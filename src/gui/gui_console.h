@@ -1,5 +1,6 @@
-// The desktop program's CommandConsole: a ConsoleWindow per tool, living on the GUI thread
-// whichever thread starts or reports the tool.
+// The desktop program's CommandConsole: a page per tool in the window's console dock, living on
+// the GUI thread whichever thread starts or reports the tool. Without a dock of the window's it
+// keeps one of its own, floating.
 //
 // Install it once after the QApplication exists, with SetCommandConsole, and keep it alive until
 // no command runs any more: a background tool's waiting thread reports to it.
@@ -13,7 +14,8 @@
 #include <mutex>
 
 #include "flow/command_console.h"
-#include "gui/console_window.h"
+#include "gui/console_dock.h"
+#include "gui/console_page.h"
 
 namespace kestrova {
 
@@ -28,22 +30,35 @@ class QtCommandConsole : public QObject, public CommandConsole {
     // force.
     ~QtCommandConsole() override;
 
+    // Where the pages go from now on; the dock's owner must outlive the tools it shows, or take
+    // the dock away with SetDock(nullptr) first.
+    void SetDock(ConsoleDock* dock);
+    ConsoleDock* Dock();
+
     void Started(std::shared_ptr<CommandSession> session) override;
-    // On the GUI thread, keeps the windows alive while the tool runs; only the tool's own window
-    // takes input meanwhile, as the caller is held.
+    // On the GUI thread, keeps the pages alive while the tool runs: the window holds everything
+    // but its console meanwhile (holdingChanged), as the caller is held.
     void HoldCaller(CommandSession& session) override;
     void Ended(CommandSession& session) override;
 
-    // The windows not yet closed, oldest first.
-    QList<ConsoleWindow*> Windows() const;
+    // The pages not yet closed, oldest first.
+    QList<ConsolePage*> Pages() const;
+
+  signals:
+    // On the GUI thread: a tool runs, and the page that shows it.
+    void toolStarted(kestrova::ConsolePage* page);
+    // On the GUI thread, once the page says how the tool ended.
+    void toolEnded(kestrova::ConsolePage* page);
+    // A caller is held until its tool ends (waiting mode), or no longer.
+    void holdingChanged(bool holding);
 
   private:
-    void OpenWindow(std::shared_ptr<CommandSession> session);
-    void EndWindow(const std::shared_ptr<CommandSession>& session);
-    ConsoleWindow* WindowOf(const CommandSession* session) const;
+    void OpenPage(std::shared_ptr<CommandSession> session);
+    void EndPage(const std::shared_ptr<CommandSession>& session);
     bool OnGuiThread() const;
 
-    QList<QPointer<ConsoleWindow>> windows_;  // GUI thread only
+    QPointer<ConsoleDock> dock_;
+    std::unique_ptr<ConsoleDock> ownDock_;  // when the window gave none
     // The running tools, so that a report from another thread can hand the session over whole.
     std::mutex mutex_;
     std::map<const CommandSession*, std::shared_ptr<CommandSession>> running_;

@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
         kestrova::CKestrova2Doc document;
         kestrova::SerialLink link;  // the serial settings start at their defaults
         kestrova::MainWindow window(document, link, logPane);
+        window.AttachConsole(console);
         window.show();
         QApplication::processEvents();
         if (!kestrova::CheckInstallation()) {

@@ -32,6 +32,9 @@
 #include "flow/flow.h"
 #include "generate/generate.h"
 #include "gui/commands.h"
+#include "gui/console_dock.h"
+#include "gui/console_page.h"
+#include "gui/gui_console.h"
 #include "gui/diagram_view.h"
 #include "gui/legend_pane.h"
 #include "gui/partition_command.h"
@@ -54,6 +57,9 @@ const QString kOpenFilter = QStringLiteral(
 
 QSettings Settings() { return QSettings(kSettingsOrganisation, kApplicationTitle); }
 
+// The command table's tooltip, before a line about what the step still needs is added to it.
+constexpr const char* kBaseToolTip = "baseToolTip";
+
 struct MenuRow {
     const char* title;
     std::vector<int> commands;
@@ -69,6 +75,7 @@ const MenuRow kMenus[] = {
                 command::kSeparator, command::kCosimulate}},
     {"&COM", {command::kConnect, command::kDisconnect, command::kComSettings}},
     {"&View", {command::kViewToolbar, command::kViewStatusBar, command::kViewLegend,
+               command::kViewConsole,
                command::kSeparator, command::kZoomIn, command::kZoomOut, command::kZoomActualSize,
                command::kZoomFit}},
     {"&Help", {command::kUserGuide, command::kSeparator, command::kAbout}},
@@ -161,6 +168,8 @@ const MainWindow::CommandRow MainWindow::kCommands[] = {
      ToolbarIcon::kNone, nullptr},
     {command::kViewLegend, "&Legend", "", "Show what the diagram's colours and marks mean\nLegend",
      ToolbarIcon::kNone, nullptr},
+    {command::kViewConsole, "&Console", "",
+     "Show or hide the console of the tools' runs\nConsole", ToolbarIcon::kNone, nullptr},
     {command::kZoomIn, "Zoom &In", "Ctrl++;Ctrl+=", "Show the diagram larger\nZoom In",
      ToolbarIcon::kNone, &MainWindow::OnZoomIn},
     {command::kZoomOut, "Zoom &Out", "Ctrl+-", "Show the diagram smaller\nZoom Out",
@@ -257,6 +266,7 @@ MainWindow::MainWindow(CKestrova2Doc& document, SerialLink& link, LogPane* logPa
     BuildToolBar();
     BuildStatusBar();
     BuildLegend();
+    BuildConsole();
     LoadRecentFiles();
     document_.onRecentFile = [this](const std::string& path) { AddRecentFile(path); };
     connect(view_, &DiagramView::modelChanged, this, &MainWindow::UpdateTitle);
@@ -267,6 +277,7 @@ MainWindow::MainWindow(CKestrova2Doc& document, SerialLink& link, LogPane* logPa
     restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
     restoreState(settings.value(QStringLiteral("window/state")).toByteArray());
     UpdateTitle();
+    UpdateStepTips();
     view_->InitialUpdate();
 }
 
@@ -289,6 +300,7 @@ void MainWindow::BuildActions() {
         action->setData(row.id);
         action->setStatusTip(prompt.section(QLatin1Char('\n'), 0, 0));
         action->setToolTip(prompt.section(QLatin1Char('\n'), 1));
+        action->setProperty(kBaseToolTip, action->toolTip());
         QList<QKeySequence> shortcuts;
         for (const QString& keys : QString::fromUtf8(row.shortcuts).split(';', Qt::SkipEmptyParts)) {
             shortcuts << QKeySequence(keys);
@@ -307,6 +319,8 @@ void MainWindow::BuildActions() {
 void MainWindow::BuildMenus() {
     for (const MenuRow& row : kMenus) {
         QMenu* menu = menuBar()->addMenu(tr(row.title));
+        menu->setToolTipsVisible(true);
+        connect(menu, &QMenu::aboutToShow, this, &MainWindow::UpdateStepTips);
         for (int id : row.commands) {
             if (id == command::kSeparator) {
                 menu->addSeparator();
@@ -437,6 +451,102 @@ void MainWindow::BuildLegend() {
             [this, toggle](bool) { toggle->setChecked(!legend_->isHidden()); });
 }
 
+// The console shares the bottom with the log, a tab each, and comes to the front when a tool runs.
+void MainWindow::BuildConsole() {
+    console_ = new ConsoleDock(this);
+    addDockWidget(Qt::BottomDockWidgetArea, console_);
+    tabifyDockWidget(logPane_, console_);
+    logPane_->raise();
+    QAction* toggle = Action(command::kViewConsole);
+    toggle->setCheckable(true);
+    toggle->setEnabled(true);
+    toggle->setChecked(!console_->isHidden());
+    connect(toggle, &QAction::toggled, console_, &QDockWidget::setVisible);
+    connect(console_, &QDockWidget::visibilityChanged, toggle,
+            [this, toggle](bool) { toggle->setChecked(!console_->isHidden()); });
+    toolPane_ = new QLabel(this);
+    toolPane_->setObjectName(QStringLiteral("toolPane"));
+    statusBar()->insertPermanentWidget(0, toolPane_);
+}
+
+void MainWindow::AttachConsole(QtCommandConsole& console) {
+    console.SetDock(console_);
+    connect(&console, &QtCommandConsole::toolStarted, this, &MainWindow::OnToolStarted);
+    connect(&console, &QtCommandConsole::toolEnded, this, &MainWindow::OnToolEnded);
+    connect(&console, &QtCommandConsole::holdingChanged, this, &MainWindow::HoldWindow);
+}
+
+void MainWindow::OnToolStarted(ConsolePage* page) {
+    UpdateStepTips();
+    toolPane_->setText(page->Title());
+    toolPane_->setStyleSheet(QString());
+}
+
+// How the step ended stays in the status bar until the next one starts.
+void MainWindow::OnToolEnded(ConsolePage* page) {
+    UpdateStepTips();
+    if (page == nullptr) {
+        toolPane_->clear();
+        return;
+    }
+    toolPane_->setText(page->Title());
+    toolPane_->setStyleSheet(page->Succeeded() ? QStringLiteral("color: #007800")
+                                               : QStringLiteral("color: #be0000"));
+}
+
+void MainWindow::HoldWindow(bool hold) {
+    if (hold == busy_) {
+        return;
+    }
+    busy_ = hold;
+    if (hold) {
+        // The actions' shortcuts work without their menus: each is held too.
+        for (QAction* action : findChildren<QAction*>()) {
+            if (action->isEnabled() && action->parent() == this) {
+                action->setEnabled(false);
+                held_ << action;
+            }
+        }
+    } else {
+        for (QAction* action : held_) {
+            action->setEnabled(true);
+        }
+        held_.clear();
+    }
+    centralWidget()->setEnabled(!hold);
+}
+
+// The tool commands stay enabled, as a step refused says why itself; their tooltips say it
+// beforehand.
+void MainWindow::UpdateStepTips() {
+    static const std::pair<int, ToolStep> kSteps[] = {
+        {command::kGenerateVhdl, ToolStep::kGenerateVhdl},
+        {command::kGenerateC, ToolStep::kGenerateC},
+        {command::kCompileC, ToolStep::kCompile},
+        {command::kSynthesize, ToolStep::kSynthesize},
+        {command::kPlaceAndRoute, ToolStep::kPlaceAndRoute},
+        {command::kRun, ToolStep::kRun},
+        {command::kExecute, ToolStep::kRun},
+    };
+    for (const auto& [id, step] : kSteps) {
+        QAction* action = Action(id);
+        const QString base = action->property(kBaseToolTip).toString();
+        const std::string missing =
+            document_.project ? MissingForStep(step, *document_.project) : std::string();
+        action->setToolTip(missing.empty() ? base
+                                           : base + QLatin1Char('\n') +
+                                                 QString::fromStdString(missing));
+    }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Files may have come and gone while the window was in the background.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        UpdateStepTips();
+    }
+}
+
 void MainWindow::UpdateTitle() {
     setWindowTitle(QString::fromStdString(document_.Title()) + QStringLiteral("[*] - ") +
                    kApplicationTitle);
@@ -556,6 +666,7 @@ bool MainWindow::OpenDocumentFile(const QString& path) {
         undoStack_->clear();
     }
     UpdateTitle();
+    UpdateStepTips();
     view_->InitialUpdate();
     return opened;
 }
@@ -578,6 +689,7 @@ void MainWindow::OnNew() {
     document_.OnNewDocument();
     undoStack_->clear();
     UpdateTitle();
+    UpdateStepTips();
     view_->InitialUpdate();
 }
 
@@ -591,6 +703,7 @@ void MainWindow::OnClose() {
     document_.OnNewDocument();
     undoStack_->clear();
     UpdateTitle();
+    UpdateStepTips();
     view_->InitialUpdate();
 }
 
@@ -611,6 +724,7 @@ void MainWindow::OnReload() {
         undoStack_->clear();
     }
     UpdateTitle();
+    UpdateStepTips();
     view_->Refresh();
 }
 
@@ -621,6 +735,7 @@ void MainWindow::RunTool(const std::function<int(CProject&)>& action) {
         view_->Refresh();  // the marks of what the C file now tells
         action(*root);
     }
+    UpdateStepTips();
 }
 
 void MainWindow::OnGenerateVhdl() { RunTool(GenerateVhdl); }
@@ -676,17 +791,8 @@ void MainWindow::OnCosimulate() {
 }
 
 void MainWindow::RunBesideTheWindow(const QString& status, const std::function<void()>& work) {
-    // The actions' shortcuts work without their menus: each is held too.
-    QList<QAction*> held;
-    for (const auto& [id, action] : actions_) {
-        if (action->isEnabled()) {
-            action->setEnabled(false);
-            held << action;
-        }
-    }
-    centralWidget()->setEnabled(false);
+    HoldWindow(true);
     statusBar()->showMessage(status);
-    busy_ = true;
     QEventLoop loop;
     std::thread worker([&work, &loop] {
         work();
@@ -694,12 +800,8 @@ void MainWindow::RunBesideTheWindow(const QString& status, const std::function<v
     });
     loop.exec();
     worker.join();
-    busy_ = false;
     statusBar()->clearMessage();
-    centralWidget()->setEnabled(true);
-    for (QAction* action : held) {
-        action->setEnabled(true);
-    }
+    HoldWindow(false);
 }
 
 void MainWindow::OnConnect() { link_.OpenPort(); }

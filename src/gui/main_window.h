@@ -20,6 +20,9 @@ namespace kestrova {
 
 class CKestrova2Doc;
 class CProject;
+class ConsoleDock;
+class ConsolePage;
+class QtCommandConsole;
 class DiagramView;
 class LogPane;
 class SerialLink;
@@ -42,6 +45,11 @@ class MainWindow : public QMainWindow {
     DiagramView* View() const { return view_; }
     QUndoStack* UndoStack() const { return undoStack_; }
     LogPane* Log() const { return logPane_; }
+    ConsoleDock* Console() const { return console_; }
+    // The tools' pages go to the window's console dock, and the window shows how they run: the
+    // status bar says which step runs and how it ended, and while a caller waits for its tool
+    // everything but the console is held.
+    void AttachConsole(QtCommandConsole& console);
     QStringList RecentFiles() const { return recentFiles_; }
 
     // How "Save changes?" is answered (Yes, No or Cancel); a message box unless replaced.
@@ -63,6 +71,7 @@ class MainWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     struct CommandRow;
@@ -76,7 +85,13 @@ class MainWindow : public QMainWindow {
     void BuildToolBar();
     void BuildStatusBar();
     void BuildLegend();
+    void BuildConsole();
+    void OnToolStarted(ConsolePage* page);
+    void OnToolEnded(ConsolePage* page);
+    // Everything that could change the model or start a tool is disabled while held.
+    void HoldWindow(bool hold);
     void UpdateTitle();
+    void UpdateStepTips();
     void LoadRecentFiles();
     void AddRecentFile(const std::string& path);
     void UpdateRecentMenu();
@@ -131,6 +146,9 @@ class MainWindow : public QMainWindow {
     QUndoStack* undoStack_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QDockWidget* legend_ = nullptr;
+    ConsoleDock* console_ = nullptr;
+    QLabel* toolPane_ = nullptr;
+    QList<QAction*> held_;
     QMenu* fileMenu_ = nullptr;
     std::map<int, QAction*> actions_;
     QAction* recentPlaceholder_ = nullptr;

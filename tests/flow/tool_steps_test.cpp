@@ -332,3 +332,42 @@ TEST_F(ToolStepsTest, MissingSlaveProgramStopsTheRunBeforeNiosRun) {
 
 }  // namespace
 }  // namespace kestrova
+
+namespace kestrova {
+namespace {
+
+// Each step names what it waits for until an earlier step has left it, then nothing.
+TEST(StepReadinessTest, EachStepWaitsForWhatTheOneBeforeLeaves) {
+    testing::ScratchDirectory project;
+    CProject root;
+    root.dir = project.Path();
+    root.c_file = project.File("prog.c");
+    const struct {
+        ToolStep step;
+        const char* file;
+        const char* missing;
+    } rows[] = {
+        {ToolStep::kCompile, "c_dir/src/prog.c",
+         "Generate C first: the program c_dir/src/prog.c is not there yet"},
+        {ToolStep::kSynthesize, "vhdl_dir/system_script.tcl",
+         "Generate VHDL first: the script vhdl_dir/system_script.tcl is not there yet"},
+        {ToolStep::kPlaceAndRoute, "vhdl_dir/system.edf",
+         "Synthesize first: the netlist vhdl_dir/system.edf is not there yet"},
+        {ToolStep::kRun, "c_dir/src/prog.srec",
+         "Compile C first: the program c_dir/src/prog.srec is not there yet"},
+    };
+    EXPECT_EQ(MissingForStep(ToolStep::kGenerateVhdl, root), "");
+    EXPECT_EQ(MissingForStep(ToolStep::kGenerateC, root), "");
+    for (const auto& row : rows) {
+        EXPECT_EQ(MissingForStep(row.step, root), row.missing);
+        // A folder of that name is not the file.
+        std::filesystem::create_directories(project.File(row.file));
+        EXPECT_EQ(MissingForStep(row.step, root), row.missing);
+        std::filesystem::remove(project.File(row.file));
+        project.Write(row.file, "x");
+        EXPECT_EQ(MissingForStep(row.step, root), "") << row.file;
+    }
+}
+
+}  // namespace
+}  // namespace kestrova

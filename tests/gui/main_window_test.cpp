@@ -27,6 +27,10 @@
 #include "core/core.h"
 #include "document/document.h"
 #include "gui/commands.h"
+#include "gui/console_dock.h"
+#include "gui/console_page.h"
+#include "gui/gui_console.h"
+#include "flow/flow.h"
 #include "gui/diagram_view.h"
 #include "gui/log_pane.h"
 #include "gui/main_window.h"
@@ -84,6 +88,8 @@ class MainWindowTest : public QObject {
     void exportWritesThePictureAndTheDrawing();
     void zoomCommandsAndTheirPane();
     void legendAndUserGuide();
+    void toolRunsInTheConsoleDock();
+    void stepTooltipsSayWhatIsMissing();
 
   private:
     QString CopyDemo();
@@ -160,7 +166,8 @@ void MainWindowTest::menus_data() {
                                           "Co-si&mulate"};
     QTest::newRow("com") << "&COM" << QStringList{"&Connect", "&Disconnect", "COM &Settings..."};
     QTest::newRow("view") << "&View"
-                          << QStringList{"&Toolbar", "&Status Bar", "&Legend", "-", "Zoom &In",
+                          << QStringList{"&Toolbar", "&Status Bar", "&Legend", "&Console", "-",
+                                         "Zoom &In",
                                          "Zoom &Out", "&Actual Size", "&Fit"};
     QTest::newRow("help") << "&Help" << QStringList{"&User Guide", "-", "&About Kestrova2..."};
 }
@@ -632,6 +639,65 @@ void MainWindowTest::legendAndUserGuide() {
     QVERIFY(text->toPlainText().contains(QStringLiteral("Placing functions")));
     window_->Action(command::kUserGuide)->trigger();
     QCOMPARE(window_->findChildren<QDialog*>(QStringLiteral("userGuide")).size(), 1);
+}
+
+// A waiting tool holds everything but the console; a background one holds nothing, as the runner
+// refuses a second tool itself. The status bar says how each step ended.
+void MainWindowTest::toolRunsInTheConsoleDock() {
+    QtCommandConsole console;
+    SetCommandConsole(&console);
+    window_->AttachConsole(console);
+    const auto* toolPane = window_->statusBar()->findChild<QLabel*>(QStringLiteral("toolPane"));
+    QVERIFY(toolPane != nullptr);
+    bool heldMeanwhile = false;
+    QTimer probe;
+    probe.setInterval(20);
+    connect(&probe, &QTimer::timeout, this, [&] {
+        if (!window_->Console()->Pages().isEmpty() && !window_->Console()->Pages().front()->Ended()) {
+            heldMeanwhile = !window_->Action(command::kGenerateVhdl)->isEnabled() &&
+                            !window_->centralWidget()->isEnabled() &&
+                            window_->Console()->isEnabled() && window_->Console()->isVisible() &&
+                            toolPane->text() == QStringLiteral("Compilation \u2014 running");
+            probe.stop();
+        }
+    });
+    probe.start();
+    QCOMPARE(RunCommand(ToolCommand{{"bash", "-c", "sleep 0.5"}, "", "", "Compilation"}, 1), 1);
+    QVERIFY(heldMeanwhile);
+    QVERIFY(window_->Action(command::kGenerateVhdl)->isEnabled());
+    QVERIFY(window_->centralWidget()->isEnabled());
+    QCOMPARE(toolPane->text(), QStringLiteral("Compilation \u2014 succeeded"));
+
+    QCOMPARE(RunCommand(ToolCommand{{"bash", "-c", "sleep 0.2; exit 2"}, "", "", "Synthesis"}, 0),
+             1);
+    QVERIFY(window_->Action(command::kGenerateVhdl)->isEnabled());
+    QVERIFY(window_->centralWidget()->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(toolPane->text(), QStringLiteral("Synthesis \u2014 failed (exit code 2)"),
+                              20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!CommandRunning(), 20000);
+    WaitForBackgroundCommand();
+    QCOMPARE(window_->Console()->Pages().size(), 2);
+    QCOMPARE(prompts_.Texts(),
+             std::vector<std::string>{"Command bash -c sleep 0.2; exit 2 aborted (exit code 2)"});
+    SetCommandConsole(nullptr);
+}
+
+// The tool commands stay enabled; each one's tooltip says what an earlier step must leave first.
+void MainWindowTest::stepTooltipsSayWhatIsMissing() {
+    QVERIFY(window_->OpenDocumentFile(CopyDemo()));
+    QAction* route = window_->Action(command::kPlaceAndRoute);
+    QVERIFY(route->isEnabled());
+    QCOMPARE(route->toolTip(), QStringLiteral("Place and Route\nSynthesize first: the netlist "
+                                              "vhdl_dir/system.edf is not there yet"));
+    QDir(scratch_->path()).mkpath(QStringLiteral("vhdl_dir"));
+    QFile netlist(scratch_->filePath("vhdl_dir/system.edf"));
+    QVERIFY(netlist.open(QIODevice::WriteOnly));
+    netlist.close();
+    QMenu* tools = window_->menuBar()->actions().at(2)->menu();
+    emit tools->aboutToShow();
+    QCOMPARE(route->toolTip(), QStringLiteral("Place and Route"));
+    QVERIFY(window_->Action(command::kRun)->toolTip().contains(QStringLiteral("Compile C first")));
+    QCOMPARE(window_->Action(command::kGenerateVhdl)->toolTip(), QStringLiteral("Generate VHDL Files"));
 }
 
 // Qt needs a private runtime directory, and the settings go to a scratch place, before the

@@ -1,0 +1,98 @@
+#include "flow/tool_output.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+namespace kestrova {
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+// A word followed by a colon: «error:» but not «errors:» nor «terror:».
+bool HasTag(const std::string& lower, std::string_view tag) {
+    for (size_t at = lower.find(tag); at != std::string::npos; at = lower.find(tag, at + 1)) {
+        const bool startsWord = at == 0 || !std::isalpha(static_cast<unsigned char>(lower[at - 1]));
+        if (startsWord) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string_view TrimLeft(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+// Digits at the start of the text, and what follows them.
+std::optional<int> Number(std::string_view& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end == text.data()) {
+        return std::nullopt;
+    }
+    text.remove_prefix(static_cast<size_t>(end - text.data()));
+    return value;
+}
+
+}  // namespace
+
+ToolLineKind ClassifyToolLine(std::string_view line) {
+    const std::string_view text = TrimLeft(line);
+    const std::string lower = Lower(text);
+    if (HasTag(lower, "error:") || HasTag(lower, "fatal error") || StartsWith(text, "ERROR") ||
+        HasTag(lower, "undefined reference to")) {
+        return ToolLineKind::kError;
+    }
+    if (HasTag(lower, "warning:") || StartsWith(text, "Warning") || StartsWith(text, "WARNING")) {
+        return ToolLineKind::kWarning;
+    }
+    if (HasTag(lower, "note:")) {
+        return ToolLineKind::kNote;
+    }
+    return ToolLineKind::kPlain;
+}
+
+std::optional<FileReference> FindFileReference(std::string_view line) {
+    std::string_view text = TrimLeft(line);
+    for (std::string_view prefix : {"In file included from ", "from "}) {
+        if (StartsWith(text, prefix)) {
+            text.remove_prefix(prefix.size());
+        }
+    }
+    const size_t colon = text.find(':');
+    if (colon == 0 || colon == std::string_view::npos) {
+        return std::nullopt;
+    }
+    FileReference reference;
+    reference.path = std::string(text.substr(0, colon));
+    if (reference.path.find_first_of(" \t") != std::string::npos) {
+        return std::nullopt;
+    }
+    std::string_view rest = text.substr(colon + 1);
+    const std::optional<int> number = Number(rest);
+    if (!number || *number <= 0 || rest.empty() || (rest.front() != ':' && rest.front() != ',')) {
+        return std::nullopt;
+    }
+    reference.line = *number;
+    rest.remove_prefix(1);
+    if (const std::optional<int> column = Number(rest); column && !rest.empty() && rest.front() == ':') {
+        reference.column = *column;
+    }
+    return reference;
+}
+
+}  // namespace kestrova

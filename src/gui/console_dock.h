@@ -1,0 +1,61 @@
+// The one console of the window: a dock with a tab per tool run, the newest in front. A tab that
+// is closed while its tool runs hangs the tool up; the oldest finished tabs go once there are many.
+#pragma once
+
+#include <QDockWidget>
+#include <QList>
+#include <functional>
+#include <memory>
+
+#include "flow/command_session.h"
+
+class QTabWidget;
+
+namespace kestrova {
+
+class ConsolePage;
+
+class ConsoleDock : public QDockWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr int kKeptFinishedPages = 12;
+
+    explicit ConsoleDock(QWidget* parent = nullptr);
+
+    // A page for the tool, in front, with the dock shown.
+    ConsolePage* AddPage(std::shared_ptr<CommandSession> session);
+    // Oldest first.
+    QList<ConsolePage*> Pages() const;
+    ConsolePage* PageOf(const CommandSession* session) const;
+    QTabWidget* Tabs() const { return tabs_; }
+    // As the tab's close button: a running tool is hung up first.
+    void ClosePage(ConsolePage* page);
+
+    // How a file that a console line names is opened: the user's editor or the desktop's default
+    // application unless replaced.
+    using FileOpener = std::function<void(const QString& path, int line)>;
+    void SetFileOpener(FileOpener opener) { openFile_ = std::move(opener); }
+    // How a page's Save Log... picks its file, for the pages made from now on; a dialog unless set.
+    using SaveQuestion = std::function<QString(const QString& proposed)>;
+    void SetSaveQuestion(SaveQuestion question) { askSave_ = std::move(question); }
+
+  signals:
+    // A page's tool has ended and its title says how.
+    void pageEnded(kestrova::ConsolePage* page);
+
+  private:
+    void UpdateTab(ConsolePage* page);
+    void DropOldPages();
+
+    QTabWidget* tabs_;
+    FileOpener openFile_;
+    SaveQuestion askSave_;
+};
+
+// Opens the file at the line with $VISUAL or $EDITOR (given «+line» and the path as arguments of
+// their own, never through a shell), or with the desktop's default application when neither is
+// set. False when nothing could be started.
+bool OpenFileInEditor(const QString& path, int line);
+
+}  // namespace kestrova

@@ -1,0 +1,66 @@
+// The console's reading of tool output, on lines the real tools write.
+#include <gtest/gtest.h>
+
+#include "flow/tool_output.h"
+
+namespace kestrova {
+namespace {
+
+struct LineCase {
+    const char* line;
+    ToolLineKind kind;
+    const char* path;  // "" when the line names no file
+    int lineNumber;
+    int column;
+};
+
+const LineCase kLines[] = {
+    {"prog.c:12:5: error: 'x' undeclared (first use in this function)", ToolLineKind::kError,
+     "prog.c", 12, 5},
+    {"prog.c:3: warning: implicit declaration of function 'f'", ToolLineKind::kWarning, "prog.c",
+     3, 0},
+    {"prog.c:7:10: fatal error: missing.h: No such file or directory", ToolLineKind::kError,
+     "prog.c", 7, 10},
+    {"c_dir/src/kestrova.h:40:3: note: declared here", ToolLineKind::kNote, "c_dir/src/kestrova.h",
+     40, 3},
+    {"In file included from main.c:2:", ToolLineKind::kPlain, "main.c", 2, 0},
+    {"                 from dsp.h:9,", ToolLineKind::kPlain, "dsp.h", 9, 0},
+    {"gcc: error: nothere.c: No such file or directory", ToolLineKind::kError, "", 0, 0},
+    {"/usr/bin/ld: prog.o: in function `main': undefined reference to `f'", ToolLineKind::kError,
+     "", 0, 0},
+    {"system.vhd:12:5:error: no declaration for \"s\"", ToolLineKind::kError, "system.vhd", 12, 5},
+    {"filter.vhd:30:14:warning: signal \"t\" is never read", ToolLineKind::kWarning, "filter.vhd",
+     30, 14},
+    {"ghdl:error: compilation error", ToolLineKind::kError, "", 0, 0},
+    {"ERROR: Module `foo' referenced in module `top' is not part of the design.",
+     ToolLineKind::kError, "", 0, 0},
+    {"Warning: Replacing memory \\ram with list of registers.", ToolLineKind::kWarning, "", 0, 0},
+    {"top.v:7: ERROR: syntax error, unexpected TOK_ID", ToolLineKind::kError, "top.v", 7, 0},
+    {"Found and reported 0 problems.", ToolLineKind::kPlain, "", 0, 0},
+    {"0 errors, 0 warnings", ToolLineKind::kPlain, "", 0, 0},
+    {"terror: not a tag", ToolLineKind::kPlain, "terror", 0, 0},
+    {"see http://example.org/x", ToolLineKind::kPlain, "", 0, 0},
+    {"my file.c:3: error: blank in the path", ToolLineKind::kError, "", 0, 0},
+    {"", ToolLineKind::kPlain, "", 0, 0},
+};
+
+class ToolOutputTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(ToolOutputTest, KindAndFile) {
+    const LineCase& row = GetParam();
+    EXPECT_EQ(ClassifyToolLine(row.line), row.kind);
+    const std::optional<FileReference> reference = FindFileReference(row.line);
+    if (row.lineNumber == 0) {
+        EXPECT_FALSE(reference.has_value()) << reference->path;
+        return;
+    }
+    ASSERT_TRUE(reference.has_value());
+    EXPECT_EQ(reference->path, row.path);
+    EXPECT_EQ(reference->line, row.lineNumber);
+    EXPECT_EQ(reference->column, row.column);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ToolOutputTest, ::testing::ValuesIn(kLines));
+
+}  // namespace
+}  // namespace kestrova
