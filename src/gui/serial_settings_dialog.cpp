@@ -83,7 +83,8 @@ QPushButton* MakeButton(const QString& text, int id, QWidget* parent) {
 
 }  // namespace
 
-SerialSettingsDialog::SerialSettingsDialog(SerialLink& link, QWidget* parent)
+SerialSettingsDialog::SerialSettingsDialog(SerialLink& link, QWidget* parent,
+                                           const PortLister& ports)
     : QDialog(parent), link_(link) {
     setWindowTitle(tr("COM1 settings"));
     setModal(true);
@@ -99,8 +100,17 @@ SerialSettingsDialog::SerialSettingsDialog(SerialLink& link, QWidget* parent)
         grid->addWidget(box, static_cast<int>(i), 1);
         fields_[i] = {spec.id, spec.setting, box};
     }
+    portDescription_ = new QLabel(this);
+    portDescription_->setObjectName(QStringLiteral("portDescription"));
+    portDescription_->setWordWrap(true);
+    grid->addWidget(portDescription_, static_cast<int>(fields_.size()), 1);
     QPushButton* restore = MakeButton(tr("Restore default"), kRestoreDefaultId, this);
-    grid->addWidget(restore, static_cast<int>(fields_.size()), 1, Qt::AlignRight);
+    grid->addWidget(restore, static_cast<int>(fields_.size()) + 1, 1, Qt::AlignRight);
+    AddPorts(ports());
+    QComboBox* port = Box(kComNumberId);
+    port->setToolTip(tr("COMn is /dev/ttyS(n-1); any device path may be typed"));
+    connect(port, &QComboBox::editTextChanged, this, &SerialSettingsDialog::PortChanged);
+    connect(port, &QComboBox::textActivated, this, &SerialSettingsDialog::PortChosen);
 
     QPushButton* ok = MakeButton(tr("OK"), kOkId, this);
     ok->setDefault(true);
@@ -136,7 +146,49 @@ void SerialSettingsDialog::accept() {
     for (const Field& field : fields_) {
         settings.*field.setting = field.box->currentText().toStdString();
     }
+    link_.RememberForPort(settings);
     QDialog::accept();
+}
+
+// The ports present join COM1 and COM2, in the box's order, each saying what it is.
+void SerialSettingsDialog::AddPorts(const std::vector<SerialPortEntry>& ports) {
+    QComboBox* box = Box(kComNumberId);
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) {
+        items << box->itemText(i);
+    }
+    for (const SerialPortEntry& port : ports) {
+        items << QString::fromStdString(port.path);
+    }
+    items = Ordered(items, true);
+    box->clear();
+    box->addItems(items);
+    for (const SerialPortEntry& port : ports) {
+        const int index = box->findText(QString::fromStdString(port.path), Qt::MatchExactly);
+        box->setItemData(index, QString::fromStdString(port.description), Qt::ToolTipRole);
+    }
+}
+
+QString SerialSettingsDialog::PortDescription() const { return portDescription_->text(); }
+
+void SerialSettingsDialog::PortChanged(const QString& port) {
+    setWindowTitle(tr("%1 settings").arg(port.isEmpty() ? tr("Serial port") : port));
+    QComboBox* box = Box(kComNumberId);
+    const int index = box->findText(port, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    QString description = index >= 0 ? box->itemData(index, Qt::ToolTipRole).toString() : QString();
+    const QString device = QString::fromStdString(SerialDevicePath(port.toStdString()));
+    if (device.isEmpty()) {
+        description = tr("This names no device: COMn, or a path beginning with /");
+    } else if (device != port) {
+        description = tr("The device %1").arg(device);
+    }
+    portDescription_->setText(description);
+}
+
+void SerialSettingsDialog::PortChosen(const QString& port) {
+    if (const SerialSettings* remembered = link_.RememberedForPort(port.toStdString())) {
+        LoadSettings(*remembered);
+    }
 }
 
 void SerialSettingsDialog::RestoreDefault() {
@@ -153,9 +205,10 @@ void SerialSettingsDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
+void SerialSettingsDialog::LoadSettings() { LoadSettings(link_.Settings()); }
+
 // The matching item when there is one (compared exactly, with case), otherwise the text itself.
-void SerialSettingsDialog::LoadSettings() {
-    const SerialSettings& settings = link_.Settings();
+void SerialSettingsDialog::LoadSettings(const SerialSettings& settings) {
     for (const Field& field : fields_) {
         const QString text = QString::fromStdString(settings.*field.setting);
         const int index = field.box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -164,6 +217,7 @@ void SerialSettingsDialog::LoadSettings() {
             field.box->setEditText(text);
         }
     }
+    PortChanged(Box(kComNumberId)->currentText());
 }
 
 }  // namespace kestrova

@@ -3,14 +3,22 @@
 // opens the port); Cancel keeps the settings, except that "Restore default" writes the defaults
 // into them at once and a later Cancel does not undo that.
 //
+// The port box offers COM1 and COM2 and the serial devices present, each with what it is; any
+// path may be typed. The title names the port. Choosing a port that was accepted before in this
+// run brings back the settings it was accepted with.
+//
 // Every control carries its resource id as object name, so that tests and scripts find it.
 #pragma once
 
 #include <QComboBox>
 #include <QDialog>
 #include <array>
+#include <functional>
+#include <vector>
 
 #include "serial/serial.h"
+
+class QLabel;
 
 namespace kestrova {
 
@@ -28,11 +36,17 @@ class SerialSettingsDialog : public QDialog {
     static constexpr int kOkId = 1;
     static constexpr int kCancelId = 2;
 
+    // Where the present ports come from; the computer's own unless replaced (tests).
+    using PortLister = std::function<std::vector<SerialPortEntry>()>;
+
     // The link must outlive the dialog. The boxes show its current settings each time the dialog
     // is shown.
-    explicit SerialSettingsDialog(SerialLink& link, QWidget* parent = nullptr);
+    explicit SerialSettingsDialog(SerialLink& link, QWidget* parent = nullptr,
+                                  const PortLister& ports = [] { return ListSerialPorts(); });
 
     QComboBox* Box(int id) const;
+    // What the port in the port box is, as the line under it says.
+    QString PortDescription() const;
 
   public slots:
     void accept() override;
@@ -49,9 +63,14 @@ class SerialSettingsDialog : public QDialog {
     };
 
     void LoadSettings();
+    void LoadSettings(const SerialSettings& settings);
+    void AddPorts(const std::vector<SerialPortEntry>& ports);
+    void PortChanged(const QString& port);
+    void PortChosen(const QString& port);
 
     SerialLink& link_;
     std::array<Field, 6> fields_;
+    QLabel* portDescription_ = nullptr;
 };
 
 }  // namespace kestrova

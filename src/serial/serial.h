@@ -9,7 +9,10 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <map>
 #include <string>
+
+#include "serial/port_list.h"
 
 namespace kestrova {
 
@@ -43,6 +46,13 @@ class SerialLink {
     const SerialSettings& Settings() const { return settings_; }
     const SerialSettings& DefaultSettings() const { return defaults_; }
     void RestoreDefaultSettings() { settings_ = defaults_; }
+    // The settings last accepted with each port in this run, so that choosing a port again
+    // brings its settings back; none for a port not chosen yet. Nothing is kept between runs.
+    void RememberForPort(const SerialSettings& settings) { perPort_[settings.comNumber] = settings; }
+    const SerialSettings* RememberedForPort(const std::string& comNumber) const {
+        const auto found = perPort_.find(comNumber);
+        return found == perPort_.end() ? nullptr : &found->second;
+    }
 
     // Each returns 1 for success and 0 for failure.
 
@@ -79,6 +89,7 @@ class SerialLink {
 
     SerialSettings defaults_;
     SerialSettings settings_;
+    std::map<std::string, SerialSettings> perPort_;
     bool open_ = false;
     int fd_ = -1;
     // The device's own line settings at opening, written back at closing.

@@ -23,6 +23,15 @@ using Dialog = SerialSettingsDialog;
 // Far from the defaults in every field, one of them matching no item.
 SerialSettings Custom() { return {"9600", "7", "Odd", "1", "Hardware", "/dev/ttyUSB0"}; }
 
+std::vector<SerialPortEntry> NoPorts() { return {}; }
+
+std::vector<SerialPortEntry> SomePorts() {
+    return {{"/dev/ttyUSB0", "FTDI FT232R USB UART"},
+            {"/dev/serial/by-id/usb-FTDI_FT232R-if00-port0",
+             "FTDI FT232R USB UART (the stable name of ttyUSB0)"},
+            {"/dev/ttyACM0", "USB modem-class serial device"}};
+}
+
 SerialSettings With(SerialSettings settings, std::string bitsPerSecond) {
     settings.bitsPerSecond = std::move(bitsPerSecond);
     return settings;
@@ -83,7 +92,7 @@ class SerialSettingsDialogTest : public QObject {
         QFETCH(QStringList, items);
         QFETCH(QString, shown);
         SerialLink link;
-        Dialog dialog(link);
+        Dialog dialog(link, nullptr, NoPorts);
         dialog.show();
         auto* box = dialog.findChild<QComboBox*>(QString::number(id));
         QVERIFY(box != nullptr);
@@ -169,6 +178,61 @@ class SerialSettingsDialogTest : public QObject {
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), closeWith == 1 ? QDialog::Accepted : QDialog::Rejected);
         QCOMPARE(link.Settings(), expected);
+    }
+
+    // The ports present are offered beside COM1 and COM2, in the sorted box's order, each saying
+    // what it is; the title names the port chosen or typed.
+    void ports_present_are_offered() {
+        SerialLink link;
+        Dialog dialog(link, nullptr, SomePorts);
+        dialog.show();
+        QComboBox* port = dialog.Box(Dialog::kComNumberId);
+        QCOMPARE(Items(*port), (QStringList{"/dev/serial/by-id/usb-FTDI_FT232R-if00-port0",
+                                            "/dev/ttyACM0", "/dev/ttyUSB0", "COM1", "COM2"}));
+        QCOMPARE(port->currentText(), QString("COM1"));
+        QCOMPARE(dialog.windowTitle(), QString("COM1 settings"));
+        QCOMPARE(dialog.PortDescription(), QString("The device /dev/ttyS0"));
+        port->setCurrentIndex(port->findText("/dev/ttyUSB0"));
+        QCOMPARE(dialog.windowTitle(), QString("/dev/ttyUSB0 settings"));
+        QCOMPARE(dialog.PortDescription(), QString("FTDI FT232R USB UART"));
+        QCOMPARE(port->itemData(port->currentIndex(), Qt::ToolTipRole).toString(),
+                 QString("FTDI FT232R USB UART"));
+        port->setEditText("/dev/pts/7");
+        QCOMPARE(dialog.windowTitle(), QString("/dev/pts/7 settings"));
+        QCOMPARE(dialog.PortDescription(), QString());
+        port->setEditText("LPT1");
+        QCOMPARE(dialog.PortDescription(),
+                 QString("This names no device: COMn, or a path beginning with /"));
+        dialog.accept();
+        QCOMPARE(link.Settings().comNumber, std::string("LPT1"));  // unchecked, as OK takes it
+    }
+
+    // A port accepted before in this run brings back the settings it was accepted with when it is
+    // chosen again; the others keep what the boxes show.
+    void each_port_keeps_its_settings() {
+        SerialLink link;
+        {
+            Dialog dialog(link, nullptr, SomePorts);
+            dialog.show();
+            QComboBox* port = dialog.Box(Dialog::kComNumberId);
+            port->setCurrentIndex(port->findText("/dev/ttyUSB0"));
+            dialog.Box(Dialog::kBitsPerSecondId)->setEditText("9600");
+            dialog.Box(Dialog::kStopBitsId)->setEditText("1");
+            dialog.accept();
+        }
+        link.Settings() = SerialSettings{};
+        Dialog dialog(link, nullptr, SomePorts);
+        dialog.show();
+        QComboBox* port = dialog.Box(Dialog::kComNumberId);
+        QCOMPARE(dialog.Box(Dialog::kBitsPerSecondId)->currentText(), QString("115200"));
+        emit port->textActivated("/dev/ttyACM0");  // never accepted: nothing changes
+        QCOMPARE(dialog.Box(Dialog::kBitsPerSecondId)->currentText(), QString("115200"));
+        port->setCurrentIndex(port->findText("/dev/ttyUSB0"));
+        emit port->textActivated("/dev/ttyUSB0");
+        QCOMPARE(dialog.Box(Dialog::kBitsPerSecondId)->currentText(), QString("9600"));
+        QCOMPARE(dialog.Box(Dialog::kStopBitsId)->currentText(), QString("1"));
+        dialog.reject();
+        QCOMPARE(link.Settings(), SerialSettings{});  // until OK, the settings stay
     }
 
     // The same dialog object opened again shows the settings, not what the last Cancel left.
