@@ -89,7 +89,7 @@ int RunRewrite(Arguments& arguments) {
     }
     const std::string sourcePath = source ? MakeAbsolute(*source) : target->c_file;
     if (!RewriteSource(*target, MakeAbsolute(*output), sourcePath)) {
-        ShowMessage("Can not create C file");
+        ShowWarning("Can not create C file");
         return kExitFailed;
     }
     return kExitOk;

@@ -123,7 +123,7 @@ int Parse(CProgram& program, std::string_view source, std::optional<std::string>
     }
     if (showMessage && !outcome.message.empty()) {
         LogWhereItStopped(outcome, source, file);
-        ShowMessage(outcome.message);
+        ShowWarning(outcome.message);
     }
     ParseData::Instance().SetCaptured(std::move(outcome.captured), outcome.capturedLength);
     if (TraceEnabled()) {

@@ -18,7 +18,7 @@ std::string FilesDir;
 int CheckInstallation() {
     const char* value = std::getenv("KESTROVA_DIR");
     if (value == nullptr) {
-        ShowMessage(
+        ShowWarning(
             "The environment variable KESTROVA_DIR is not found. Please set it to the Kestrova "
             "main directory.");
         return 0;
@@ -27,7 +27,7 @@ int CheckInstallation() {
     if (DirectoryExists(FilesDir)) {
         return 1;
     }
-    ShowMessage(
+    ShowWarning(
         "The environment variable KESTROVA_DIR contains a non-existing directory name. Please set "
         "it to the Kestrova main directory.");
     return 0;
@@ -83,12 +83,12 @@ namespace {
 bool CopyTree(const std::string& destination, const std::string& source,
               const std::string& projectFolder, int& failedFiles) {
     if (!DirectoryExists(destination) && !MakeDirectory(destination)) {
-        ShowMessage("Can not create directory " + destination + ": " + SystemError(errno));
+        ShowWarning("Can not create directory " + destination + ": " + SystemError(errno));
         return false;
     }
     std::vector<Entry> entries;
     if (!ListEntries(source, entries)) {
-        ShowMessage("Invalid search: " + source + ": " + SystemError(errno));
+        ShowWarning("Invalid search: " + source + ": " + SystemError(errno));
         return false;
     }
     for (const Entry& entry : entries) {

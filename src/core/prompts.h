@@ -12,6 +12,9 @@ class Prompts {
   public:
     virtual ~Prompts() = default;
     virtual void Message(const std::string& text) = 0;  // OK box
+    // OK box with the warning icon: something the user asked for did not happen. Said as a
+    // plain message where nothing tells the two apart.
+    virtual void Warning(const std::string& text) { Message(text); }
     virtual void Error(const std::string& text) = 0;    // OK box with the error icon
     virtual bool AskYesNo(const std::string& text) = 0;
 };
@@ -37,11 +40,12 @@ public:
 class RecordingPrompts : public Prompts {
   public:
     struct Entry {
-        enum Kind { kMessage, kError, kQuestion } kind;
+        enum Kind { kMessage, kWarning, kError, kQuestion } kind;
         std::string text;
     };
 
     void Message(const std::string& text) override { Add({Entry::kMessage, text}); }
+    void Warning(const std::string& text) override { Add({Entry::kWarning, text}); }
     void Error(const std::string& text) override { Add({Entry::kError, text}); }
     bool AskYesNo(const std::string& text) override {
         Add({Entry::kQuestion, text});
@@ -79,6 +83,7 @@ void SetPrompts(Prompts* prompts);
 Prompts& CurrentPrompts();
 
 inline void ShowMessage(const std::string& text) { CurrentPrompts().Message(text); }
+inline void ShowWarning(const std::string& text) { CurrentPrompts().Warning(text); }
 inline void ShowError(const std::string& text) { CurrentPrompts().Error(text); }
 inline bool AskYesNo(const std::string& text) { return CurrentPrompts().AskYesNo(text); }
 

@@ -67,7 +67,7 @@ std::string Complaints(const std::string& logPath) {
 void Report(const std::string& text) { Log.WriteText(text); }
 
 bool Fail(const std::string& message) {
-    ShowMessage("Co-simulation: " + message);
+    ShowWarning("Co-simulation: " + message);
     return false;
 }
 

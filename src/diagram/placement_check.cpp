@@ -39,7 +39,7 @@ bool RefusePlacement(const CFunction& function, bool onSlave) {
         return false;
     }
     Log.WriteText(message + "\n");
-    ShowMessage(message);
+    ShowWarning(message);
     return true;
 }
 

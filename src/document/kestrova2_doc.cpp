@@ -53,7 +53,7 @@ int CKestrova2Doc::OnOpenDocument(const std::string& path) {
     } else if (extension == "c") {
         opened = OpenCSource(path, contents);
     } else {
-        ShowMessage("File Extension not recognized (should be .c or .kpr)");
+        ShowWarning("File Extension not recognized (should be .c or .kpr): " + path);
     }
     if (!opened) {
         return 0;
@@ -71,7 +71,7 @@ int CKestrova2Doc::OnOpenDocument(const std::string& path) {
 int CKestrova2Doc::OpenProjectFile(const std::string& path, Contents& contents) {
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) {
-        ShowMessage("Can not open file " + path + ": " + SystemError(errno));
+        ShowWarning("Can not open file " + path + ": " + SystemError(errno));
         return 0;
     }
     ListFile listFile;
@@ -81,7 +81,7 @@ int CKestrova2Doc::OpenProjectFile(const std::string& path, Contents& contents) 
     }
     CProject& project = *contents.project;
     if (!ReadProject(*tree, project)) {
-        ShowMessage("Project not created");
+        ShowWarning("Project not created: " + path);
         return 0;
     }
     project.projname = "root";
@@ -98,17 +98,17 @@ int CKestrova2Doc::OpenCSource(const std::string& path, Contents& contents) {
     project.projname = "root";
     std::string source;
     if (!ReadWholeFile(path, source)) {
-        ShowMessage("Can not open file " + path + ": " + SystemError(errno));
+        ShowWarning("Can not open file " + path + ": " + SystemError(errno));
         return 0;
     }
     if (ParseSourceOf(*contents.program, source, path) != 0) {
-        ShowMessage("Can not get program");
+        ShowWarning("Can not get program: " + path);
         Log.Write("buf length: %d\n\n", CapturedLength());
         Log.WriteText(CapturedText());
         return 0;
     }
     if (!BuildFromProgram(project, *contents.program)) {
-        ShowMessage("Can not get project");
+        ShowWarning("Can not get project: " + path);
         return 0;
     }
     return 1;
@@ -159,10 +159,10 @@ int CKestrova2Doc::OnSaveDocument(const std::string& path, bool replaceConfirmed
     const std::string why = SystemError(errno);
     switch (written) {
         case WriteResult::kCannotCreate:
-            ShowMessage("Error while creating file " + target + ": " + why);
+            ShowWarning("Error while creating file " + target + ": " + why);
             return 0;
         case WriteResult::kCannotWrite:
-            ShowMessage("Error while writing file " + target + ": " + why +
+            ShowWarning("Error while writing file " + target + ": " + why +
                         "; the earlier file is unchanged");
             return 0;
         case WriteResult::kOk:

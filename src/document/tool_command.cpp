@@ -9,7 +9,7 @@ namespace kestrova {
 
 CProject* BeginToolCommand(CKestrova2Doc& document) {
     if (document.State() != DocumentState::kOpen || !document.project) {
-        ShowMessage("No project open");
+        ShowWarning("No project open");
         return nullptr;
     }
     if (document.memory) {

@@ -52,14 +52,14 @@ int Compile(CProject& root) {
     options.projectFolder = root.dir;
     const OutputResult written = WriteOutputFile(path, CompileScript(root), options);
     if (!written.Ok()) {
-        ShowMessage("Can not create compile script " + path + ": " + written.reason);
+        ShowWarning("Can not create compile script " + path + ": " + written.reason);
         return 0;
     }
     if (RunCommand(ToolCommand{{"bash", path}, "bash " + path, root.c_dir, "Compilation"}, 1) ==
         1) {
         return 1;
     }
-    ShowMessage("Error with compilation");
+    ShowWarning("Error with compilation of the programs in " + root.c_dir);
     return 0;
 }
 

@@ -20,7 +20,7 @@ bool CopyNetlists(const CProject& root) {
     if (!CopyFileReported(root.vhdl_dir + "system.edf", root.quartus_dir + "system.edf",
                           root.dir)) {
         FailureFlag = 1;
-        ShowMessage(Format("File %ssystem.edf does not exist. Routing cancelled.",
+        ShowWarning(Format("File %ssystem.edf does not exist. Routing cancelled.",
                            root.vhdl_dir.c_str()));
         return false;
     }
@@ -32,7 +32,7 @@ bool CopyNetlists(const CProject& root) {
             const std::string name = f->fname + ".edf";
             if (!CopyFileReported(root.functions_dir + name, root.quartus_dir + name, root.dir)) {
                 FailureFlag = 1;
-                ShowMessage(Format("File %s%s does not exist. Routing cancelled.",
+                ShowWarning(Format("File %s%s does not exist. Routing cancelled.",
                                    root.functions_dir.c_str(), name.c_str()));
                 return false;
             }

@@ -56,11 +56,18 @@ std::string FailureText(const StartedTool& started, const ToolCommand& command) 
     }
 }
 
+// One box: the command's text is in it already.
 void ReportStartFailure(const StartedTool& started, const ToolCommand& command,
                         const std::string& text) {
-    ShowMessage("error number " + std::to_string(started.error) +
+    ShowWarning("error number " + std::to_string(started.error) +
                 " while running the command: " + text + "\n" + FailureText(started, command));
-    ShowMessage(text);
+}
+
+// The text of the tool that runs, for the refusal of another one.
+std::string RunningText(Runner& runner) {
+    std::lock_guard lock(runner.sessionMutex);
+    const std::shared_ptr<CommandSession> session = runner.session.lock();
+    return session && !session->HasEnded() ? session->Text() : std::string();
 }
 
 void LogStepEnd(const std::string& step, const CommandSession& session, int exitCode) {
@@ -85,7 +92,7 @@ int Report(CommandConsole& console, std::shared_ptr<CommandSession> session,
     const std::string text = session->Text();
     LogStepEnd(step, *session, exitCode);
     if (session->TimedOut()) {
-        ShowMessage(Format("%s ran beyond the time limit of %lld s and was stopped", text.c_str(),
+        ShowWarning(Format("%s ran beyond the time limit of %lld s and was stopped", text.c_str(),
                            static_cast<long long>(session->TimeLimit().count())));
     }
     session.reset();
@@ -93,7 +100,7 @@ int Report(CommandConsole& console, std::shared_ptr<CommandSession> session,
         if (onFailure) {
             onFailure(exitCode);
         } else {
-            ShowMessage(Format("Command %s aborted (exit code %d)", text.c_str(), exitCode));
+            ShowWarning(Format("Command %s aborted (exit code %d)", text.c_str(), exitCode));
         }
     } else if (!waitingMode) {
         ShowMessage(text + " is finished: it succeeded");
@@ -169,7 +176,9 @@ int RunCommand(const std::vector<std::string>& arguments, const std::string& tex
 int RunCommand(const ToolCommand& command, int wait, FailureCallback onFailure) {
     Runner& runner = TheRunner();
     if (runner.busy.exchange(true, std::memory_order_acq_rel)) {
-        ShowMessage("A command is already running");
+        const std::string running = RunningText(runner);
+        ShowWarning(running.empty() ? std::string("A command is already running")
+                                    : "A command is already running: " + running);
         return 0;
     }
     JoinFinishedWaiter(runner);

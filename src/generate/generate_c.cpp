@@ -212,7 +212,7 @@ bool CGeneration::RewriteMainFile(const CProject& project, const std::string& so
         return true;
     }
     FailureFlag = 1;
-    ShowMessage("Can not create C file " + project.src_file);
+    ShowWarning("Can not create C file " + project.src_file);
     return false;
 }
 
@@ -223,7 +223,7 @@ bool CGeneration::FunctionScript(const CProject& project, const CFunction& funct
         SlaveProgramSource(program, function.fname, project.c_file, script)) {
         return true;
     }
-    ShowMessage("Can not get script for function " + function.fname + " from " + project.c_file);
+    ShowWarning("Can not get script for function " + function.fname + " from " + project.c_file);
     FailureFlag = 1;
     return false;
 }

@@ -77,7 +77,8 @@ int VhdlGeneration::Run() {
     outputs_.Finish();
     WarnOfOutdatedHardware();
     if (aborted_) {
-        ShowMessage("Execution aborted");
+        ShowWarning("Execution aborted: the VHDL in " + root_.vhdl_dir +
+                    " is not complete; the log says what failed");
         return 0;
     }
     LogBanner("VHDL files successfully generated");
@@ -92,7 +93,7 @@ void VhdlGeneration::WarnOfOutdatedHardware() const {
     for (const std::string& file : outputs_.OutdatedHardware()) {
         files += "\n" + file;
     }
-    ShowMessage("The ports of your own hardware no longer match the functions' interfaces; the new "
+    ShowWarning("The ports of your own hardware no longer match the functions' interfaces; the new "
                 "skeletons are beside each file, named .new:" + files);
 }
 

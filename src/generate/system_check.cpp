@@ -329,7 +329,7 @@ int CheckSystem(const CProject& root) {
         text += "\n- " + problem;
     }
     Log.WriteText(text + "\n");
-    ShowMessage(text);
+    ShowWarning(text);
     return 0;
 }
 
@@ -363,7 +363,7 @@ int CheckCSources(const CProject& root) {
         text += "\n- " + problems[i];
     }
     Log.WriteText(text + "\n");
-    ShowMessage(text);
+    ShowWarning(text);
     return 0;
 }
 

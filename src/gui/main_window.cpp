@@ -38,6 +38,7 @@
 #include "gui/diagram_view.h"
 #include "gui/legend_pane.h"
 #include "gui/partition_command.h"
+#include "gui/qt_prompts.h"
 #include "gui/log_pane.h"
 #include "gui/serial_settings_dialog.h"
 #include "gui/toolbar_icons.h"
@@ -378,7 +379,7 @@ void MainWindow::BuildUndo() {
 void MainWindow::RestorePartition(const std::string& state) {
     view_->ForgetGesture();
     if (!document_.RestorePartitionState(state)) {
-        ShowMessage("The partition could not be restored");
+        ShowWarning("The partition could not be restored");
         return;
     }
     view_->Refresh();
@@ -614,6 +615,7 @@ bool MainWindow::SaveModified() {
 }
 
 bool MainWindow::DoSave() {
+    const QtPrompts::Batch oneBox;
     if (document_.PathName().empty()) {
         return DoSaveAs();
     }
@@ -637,6 +639,7 @@ bool MainWindow::DoSave() {
 }
 
 bool MainWindow::DoSaveAs() {
+    const QtPrompts::Batch oneBox;
     // A document read from a C file is saved as a project file: the proposal says so.
     const std::string current = ExtensionOf(document_.PathName()) == "c"
                                     ? ReplaceExtension(document_.PathName(), "kpr")
@@ -660,7 +663,10 @@ bool MainWindow::OpenDocumentFile(const QString& path) {
         return false;
     }
     view_->ForgetGesture();
-    const bool opened = document_.OpenFile(path.toStdString()) == 1;
+    const bool opened = [&] {
+        const QtPrompts::Batch oneBox;
+        return document_.OpenFile(path.toStdString()) == 1;
+    }();
     if (opened) {
         kestrova::Log.WriteText("Opened " + document_.PathName() + "\n");
         undoStack_->clear();
@@ -720,6 +726,7 @@ void MainWindow::OnSaveAs() { DoSaveAs(); }
 // and recent files stay as they are.
 void MainWindow::OnReload() {
     view_->ForgetGesture();
+    const QtPrompts::Batch oneBox;
     if (document_.Reload() == 1) {
         undoStack_->clear();
     }
@@ -730,7 +737,9 @@ void MainWindow::OnReload() {
 
 void MainWindow::OnExit() { close(); }
 
+// Whatever a step says on this thread, its refusal or its tool's failure, is one box.
 void MainWindow::RunTool(const std::function<int(CProject&)>& action) {
+    const QtPrompts::Batch oneBox;
     if (CProject* root = BeginToolCommand(document_)) {
         view_->Refresh();  // the marks of what the C file now tells
         action(*root);
@@ -776,7 +785,7 @@ std::string BatchProgram() {
 // then shows on the boxes.
 void MainWindow::OnCosimulate() {
     if (document_.IsModified() || document_.PathName().empty()) {
-        ShowMessage("Save the project first: the co-simulation runs on the saved project file.");
+        ShowWarning("Save the project first: the co-simulation runs on the saved project file.");
         return;
     }
     RunTool([this](CProject& root) {
@@ -795,7 +804,10 @@ void MainWindow::RunBesideTheWindow(const QString& status, const std::function<v
     statusBar()->showMessage(status);
     QEventLoop loop;
     std::thread worker([&work, &loop] {
-        work();
+        {
+            const QtPrompts::Batch oneBox;
+            work();
+        }
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     loop.exec();
@@ -804,8 +816,15 @@ void MainWindow::RunBesideTheWindow(const QString& status, const std::function<v
     HoldWindow(false);
 }
 
-void MainWindow::OnConnect() { link_.OpenPort(); }
-void MainWindow::OnDisconnect() { link_.ClosePort(); }
+void MainWindow::OnConnect() {
+    const QtPrompts::Batch oneBox;
+    link_.OpenPort();
+}
+
+void MainWindow::OnDisconnect() {
+    const QtPrompts::Batch oneBox;
+    link_.ClosePort();
+}
 void MainWindow::OnComSettings() { comSettings_(); }
 
 void MainWindow::OnAbout() {
@@ -866,7 +885,7 @@ void MainWindow::OnUserGuide() { ShowUserGuide(this); }
 // leaves what was there.
 void MainWindow::OnExportDiagram() {
     if (!document_.project) {
-        ShowMessage("No project open");
+        ShowWarning("No project open");
         return;
     }
     const std::string base = document_.PathName().empty()

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QThread>
+#include <algorithm>
 
 namespace kestrova {
 namespace {
@@ -10,6 +11,14 @@ namespace {
 const QString kCaption = QStringLiteral("Kestrova2");
 
 QWidget* Owner() { return QApplication::activeWindow(); }
+
+struct Gathered {
+    int depth = 0;
+    int gravest = 0;  // the Kind, as a number
+    std::vector<std::string> texts;
+};
+
+thread_local Gathered gathered;
 
 }  // namespace
 
@@ -22,17 +31,63 @@ void QtPrompts::OnGuiThread(const std::function<void()>& show) {
     QMetaObject::invokeMethod(application, show, Qt::BlockingQueuedConnection);
 }
 
-void QtPrompts::Message(const std::string& text) {
-    OnGuiThread([&] { QMessageBox::information(Owner(), kCaption, QString::fromStdString(text)); });
+void QtPrompts::Box(Kind kind, const std::string& text) {
+    OnGuiThread([&] {
+        const QString shown = QString::fromStdString(text);
+        switch (kind) {
+            case Kind::kMessage:
+                QMessageBox::information(Owner(), kCaption, shown);
+                break;
+            case Kind::kWarning:
+                QMessageBox::warning(Owner(), kCaption, shown);
+                break;
+            case Kind::kError:
+                QMessageBox::critical(Owner(), kCaption, shown);
+                break;
+        }
+    });
 }
 
-void QtPrompts::Error(const std::string& text) {
-    OnGuiThread([&] { QMessageBox::critical(Owner(), kCaption, QString::fromStdString(text)); });
+// What was gathered, as one box; a text said twice in a row is said once.
+void QtPrompts::Flush() {
+    if (gathered.texts.empty()) {
+        return;
+    }
+    std::string text;
+    for (const std::string& piece : gathered.texts) {
+        if (!text.empty() && text.back() != '\n') {
+            text += '\n';
+        }
+        text += piece;
+    }
+    const Kind kind = static_cast<Kind>(gathered.gravest);
+    gathered.texts.clear();
+    gathered.gravest = 0;
+    while (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+    }
+    Box(kind, text);
 }
+
+void QtPrompts::Show(Kind kind, const std::string& text) {
+    if (gathered.depth == 0) {
+        Box(kind, text);
+        return;
+    }
+    if (gathered.texts.empty() || gathered.texts.back() != text) {
+        gathered.texts.push_back(text);
+    }
+    gathered.gravest = std::max(gathered.gravest, static_cast<int>(kind));
+}
+
+void QtPrompts::Message(const std::string& text) { Show(Kind::kMessage, text); }
+void QtPrompts::Warning(const std::string& text) { Show(Kind::kWarning, text); }
+void QtPrompts::Error(const std::string& text) { Show(Kind::kError, text); }
 
 // No is the default: a question whose Yes discards or replaces something must not be answered
 // by a stray Return.
 bool QtPrompts::AskYesNo(const std::string& text) {
+    Flush();
     bool yes = false;
     OnGuiThread([&] {
         yes = QMessageBox::question(Owner(), kCaption, QString::fromStdString(text),
@@ -40,6 +95,18 @@ bool QtPrompts::AskYesNo(const std::string& text) {
                                     QMessageBox::No) == QMessageBox::Yes;
     });
     return yes;
+}
+
+QtPrompts::Batch::Batch() : prompts_(dynamic_cast<QtPrompts*>(&CurrentPrompts())) {
+    if (prompts_ != nullptr) {
+        ++gathered.depth;
+    }
+}
+
+QtPrompts::Batch::~Batch() {
+    if (prompts_ != nullptr && --gathered.depth == 0) {
+        Flush();
+    }
 }
 
 }  // namespace kestrova

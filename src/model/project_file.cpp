@@ -100,7 +100,7 @@ class KeyReader {
     bool Text(const char* key, std::string& value, const char* shownName = nullptr) {
         const std::string* found = FindKeyValue(list_, key);
         if (found == nullptr) {
-            ShowMessage(std::string("Missing ") + (shownName != nullptr ? shownName : key));
+            ShowWarning(std::string("Missing ") + (shownName != nullptr ? shownName : key));
             return false;
         }
         value = *found;
@@ -136,7 +136,7 @@ class KeyReader {
         if ((emptyAllowed && value.empty()) || IsCIdentifier(value)) {
             return true;
         }
-        ShowMessage(std::string("Invalid ") + key);
+        ShowWarning(std::string("Invalid ") + key);
         return false;
     }
 
@@ -180,12 +180,12 @@ int ReadParameter(const ListNode& list, CParameter& parameter) {
 int ReadSubproject(const ListNode& list, CFunction& function) {
     if (function.subproject == nullptr) {
         // Only slave processors have sub-projects; a hand-made file may say otherwise.
-        ShowMessage("Invalid subsystem: only a function with onnios 1 can hold a subproject");
+        ShowWarning("Invalid subsystem: only a function with onnios 1 can hold a subproject");
         return 0;
     }
     const ListNode* element = FindKeyElement(list, "project");
     if (element == nullptr) {
-        ShowMessage("Missing subproject");
+        ShowWarning("Missing subproject");
         return 0;
     }
     return ReadProject(*element, *function.subproject);

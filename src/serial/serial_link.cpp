@@ -101,16 +101,18 @@ int SerialLink::ApplySettings() {
     termios line{};
     if (::tcgetattr(fd_, &line) != 0) {
         const int error = errno;
-        Report(Format("error in getting com settings: %d", error));
+        Report(Format("error in getting com settings: %d (%s)", error,
+                      SerialDevicePath(settings_.comNumber).c_str()));
         ClosePort();
         return 0;
     }
     const serial_detail::LineOutcome outcome = serial_detail::MakeLine(settings_, line);
+    const std::string device = SerialDevicePath(settings_.comNumber);
     if (outcome.unknownParity) {
-        Report("Error in parity");
+        Report("Error in parity \"" + settings_.parity + "\" for " + device);
     }
     if (outcome.unknownStopBits) {
-        Report("Error in stop bits");
+        Report("Error in stop bits \"" + settings_.stopBits + "\" for " + device);
     }
     if (outcome.oneAndAHalfStopBits) {
         Log.WriteText(kOneAndAHalfStopBits);
@@ -123,7 +125,8 @@ int SerialLink::ApplySettings() {
         refused = serial_detail::SetArbitraryRate(fd_, outcome.arbitraryRate);
     }
     if (refused != 0) {
-        Report(Format("error in com1 settings: %d", refused));
+        Report(Format("error in com1 settings: %d (%s refuses them: %s)", refused, device.c_str(),
+                      SystemError(refused).c_str()));
         ClosePort();
         return 0;
     }
@@ -238,7 +241,7 @@ int SerialLink::SendBuffer(const unsigned char* bytes, std::size_t length) {
         ReportStall();
     }
     if (sent != Sent::kOk) {
-        Report("Buffer not sent successfully");
+        Report("Buffer not sent successfully to " + SerialDevicePath(settings_.comNumber));
     }
     return sent == Sent::kOk ? 1 : 0;
 }

@@ -41,8 +41,9 @@ TEST_F(CDocument, OpensFromADirectoryWithADot) {
 }
 
 TEST_F(CDocument, ExtensionIsCaseSensitive) {
-    EXPECT_EQ(document_.OpenFile(scratch_.Write("PROG.C", "void a(void) {}\n")), 0);
-    EXPECT_EQ(PromptTexts(), Strings{"File Extension not recognized (should be .c or .kpr)"});
+    const std::string path = scratch_.Write("PROG.C", "void a(void) {}\n");
+    EXPECT_EQ(document_.OpenFile(path), 0);
+    EXPECT_EQ(PromptTexts(), Strings{"File Extension not recognized (should be .c or .kpr): " + path});
 }
 
 TEST_F(CDocument, MissingFile) {
@@ -57,7 +58,7 @@ TEST_F(CDocument, MissingFile) {
 TEST_F(CDocument, UnparsableFileLogsTheCapturedText) {
     const std::string path = scratch_.Write("prog.c", "void a(void) {}\r\nint b( {\r\nint c;\r\n");
     EXPECT_EQ(document_.OpenFile(path), 0);
-    EXPECT_EQ(PromptTexts(), (Strings{"Error at line 2: {\n", "Can not get program"}));
+    EXPECT_EQ(PromptTexts(), (Strings{"Error at line 2: {\n", "Can not get program: " + path}));
     EXPECT_EQ(LogText(), "Error: " + path +
                              ":2:8: the C parser stops at \"{\"\nint b( {\n       ^\n"
                              "buf length: 24\n\nvoid a(void) {}\nint b( {");

@@ -70,18 +70,15 @@ INSTANTIATE_TEST_SUITE_P(
                    false, 0, {"Command bash compile_script aborted (exit code 1)"}, {}},
         ReportCase{"MissingProgramWaiting", {kMissing}, "", 1, true, 0,
                    {"error number 2 while running the command: kestrova-no-such-tool\n"
-                    "kestrova-no-such-tool: No such file or directory",
-                    kMissing},
+                    "kestrova-no-such-tool: No such file or directory"},
                    {}},
         ReportCase{"MissingProgramBackground", {kMissing, "a b"}, "", 0, false, 0,
                    {"error number 2 while running the command: kestrova-no-such-tool a b\n"
-                    "kestrova-no-such-tool: No such file or directory",
-                    "kestrova-no-such-tool a b"},
+                    "kestrova-no-such-tool: No such file or directory"},
                    {}},
         ReportCase{"NotExecutable", {"/etc/passwd"}, "", 1, false, 0,
                    {"error number 13 while running the command: /etc/passwd\n"
-                    "/etc/passwd: Permission denied",
-                    "/etc/passwd"},
+                    "/etc/passwd: Permission denied"},
                    {}},
         // No shell: the blank and the dollar reach the tool as they are.
         ReportCase{"ArgumentsAreNotReparsed", {"test", "$HOME x", "=", "$HOME x"}, "", 1, false,
@@ -101,8 +98,9 @@ TEST_F(FlowTest, ASecondCommandIsRefusedAndTheFirstReportsLater) {
     EXPECT_EQ(RunCommand({"true"}, 0), 0);
     console_.Type("go\n");
     WaitForBackgroundCommand();
-    EXPECT_EQ(PromptTexts(), Strings({"A command is already running",
-                                      "A command is already running"}));
+    // The refusal names the tool that runs.
+    EXPECT_EQ(PromptTexts(), Strings({"A command is already running: sh -c read x; exit 5",
+                                      "A command is already running: sh -c read x; exit 5"}));
     EXPECT_EQ(Codes(), std::vector<std::int32_t>{5});
     EXPECT_EQ(console_.Commands(), Strings{"sh -c read x; exit 5"});
     EXPECT_FALSE(CommandRunning());

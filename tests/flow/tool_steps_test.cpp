@@ -106,7 +106,7 @@ TEST_F(ToolStepsTest, CompileScriptBuildsEveryProgramAndFailsWithABuild) {
               "exit $failed\n");
     // The subsystem's build failed: so did the compilation, though the script ends on a prompt.
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(PromptTexts().back(), "Error with compilation");
+    EXPECT_EQ(PromptTexts().back(), "Error with compilation of the programs in " + root.c_dir);
     EXPECT_EQ(console_.Commands(), std::vector<std::string>{"bash " + root.c_dir + "compile_script"});
 }
 
@@ -213,7 +213,7 @@ TEST_F(ToolStepsTest, PlaceAndRouteWhileAToolRunsIsRefused) {
     Tool("busy", "sleep 30");
     ASSERT_EQ(RunCommand({"busy"}, 0), 1);
     EXPECT_EQ(PlaceAndRoute(*root_), 0);
-    EXPECT_EQ(PromptTexts().back(), "A command is already running");
+    EXPECT_EQ(PromptTexts().back(), "A command is already running: busy");
     EXPECT_NE(LogText().find("Placement and Routing aborted by user"), std::string::npos);
     console_.Close();
     WaitForBackgroundCommand();

@@ -65,7 +65,8 @@ TEST_F(ProjectDirectoriesTest, MissingInstallationCopyStopsThePreparation) {
     EXPECT_EQ(PromptTexts(),
               (std::vector<std::string>{"Invalid search: " + FilesDir +
                                             "quartus_project_directory/: No such file or directory",
-                                        "Can not copy quartus directory"}));
+                                        "Can not copy quartus directory " + FilesDir +
+                                            "quartus_project_directory/ to " + root_->quartus_dir}));
     EXPECT_EQ(root_->functions_dir, "");
 }
 

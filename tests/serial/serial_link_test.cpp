@@ -234,11 +234,18 @@ TEST_P(BadSettingsTest, ReportedAsErrorsAndLogged) {
     c.change(link_.Settings());
 
     EXPECT_EQ(link_.OpenPort(), c.result);
-    EXPECT_EQ(PromptTexts(), c.reports);
+    // Each report names the device.
+    std::vector<std::string> reports = c.reports;
+    for (std::string& report : reports) {
+        for (size_t at = report.find("{dev}"); at != std::string::npos; at = report.find("{dev}")) {
+            report.replace(at, 5, pty_.SlavePath());
+        }
+    }
+    EXPECT_EQ(PromptTexts(), reports);
     for (const auto& entry : prompts_.Entries()) {
         EXPECT_EQ(entry.kind, RecordingPrompts::Entry::kError) << entry.text;
     }
-    EXPECT_EQ(LogText(), Joined(c.reports));
+    EXPECT_EQ(LogText(), Joined(reports));
     EXPECT_EQ(link_.IsOpen(), c.result == 1);
     if (c.result == 0) {
         EXPECT_EQ(testing::KernelLineBytes(pty_.Slave()), before) << "refused settings stuck";
@@ -249,57 +256,59 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, BadSettingsTest,
     ::testing::Values(BadSettingsCase{"parity_in_lower_case",
                                       [](SerialSettings& s) { s.parity = "none"; },
-                                      {"Error in parity"},
+                                      {"Error in parity \"none\" for {dev}"},
                                       1},
                       BadSettingsCase{"parity_with_a_blank",
                                       [](SerialSettings& s) { s.parity = "Even "; },
-                                      {"Error in parity"},
+                                      {"Error in parity \"Even \" for {dev}"},
                                       1},
                       BadSettingsCase{"stop_bits_unknown",
                                       [](SerialSettings& s) { s.stopBits = "3"; },
-                                      {"Error in stop bits"},
+                                      {"Error in stop bits \"3\" for {dev}"},
                                       1},
                       BadSettingsCase{"both_unknown_in_order",
                                       [](SerialSettings& s) {
                                           s.parity = "";
                                           s.stopBits = "two";
                                       },
-                                      {"Error in parity", "Error in stop bits"},
+                                      {"Error in parity \"\" for {dev}",
+                                       "Error in stop bits \"two\" for {dev}"},
                                       1},
                       BadSettingsCase{"speed_not_a_number",
                                       [](SerialSettings& s) { s.bitsPerSecond = "abc"; },
-                                      {"error in com1 settings: 22"},
+                                      {"error in com1 settings: 22 ({dev} refuses them: Invalid argument)"},
                                       0},
                       BadSettingsCase{"speed_zero",
                                       [](SerialSettings& s) { s.bitsPerSecond = "0"; },
-                                      {"error in com1 settings: 22"},
+                                      {"error in com1 settings: 22 ({dev} refuses them: Invalid argument)"},
                                       0},
                       BadSettingsCase{"speed_negative",
                                       [](SerialSettings& s) { s.bitsPerSecond = "-9600"; },
-                                      {"error in com1 settings: 22"},
+                                      {"error in com1 settings: 22 ({dev} refuses them: Invalid argument)"},
                                       0},
                       BadSettingsCase{"speed_beyond_32_bits",
                                       [](SerialSettings& s) { s.bitsPerSecond = "99999999999"; },
-                                      {"error in com1 settings: 22"},
+                                      {"error in com1 settings: 22 ({dev} refuses them: Invalid argument)"},
                                       0},
                       BadSettingsCase{"data_bits_nine",
                                       [](SerialSettings& s) { s.dataBits = "9"; },
-                                      {"error in com1 settings: 22"},
+                                      {"error in com1 settings: 22 ({dev} refuses them: Invalid argument)"},
                                       0},
                       BadSettingsCase{"data_bits_empty",
                                       [](SerialSettings& s) { s.dataBits = ""; },
-                                      {"error in com1 settings: 22"},
+                                      {"error in com1 settings: 22 ({dev} refuses them: Invalid argument)"},
                                       0},
                       BadSettingsCase{"data_bits_four",
                                       [](SerialSettings& s) { s.dataBits = "4"; },
-                                      {"error in com1 settings: 22"},
+                                      {"error in com1 settings: 22 ({dev} refuses them: Invalid argument)"},
                                       0},
                       BadSettingsCase{"parity_reported_before_refusal",
                                       [](SerialSettings& s) {
                                           s.parity = "odd";
                                           s.bitsPerSecond = "";
                                       },
-                                      {"Error in parity", "error in com1 settings: 22"},
+                                      {"Error in parity \"odd\" for {dev}",
+                                       "error in com1 settings: 22 ({dev} refuses them: Invalid argument)"},
                                       0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -380,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "Impossible to open COM: \"com1\" names no port (COM1, COM2, ... or a "
                         "device path)"},
         OpenFailureCase{"not_a_terminal", [](const auto& s) { return s.Write("plain", "text"); },
-                        "error in getting com settings: 25"}),
+                        "error in getting com settings: 25 (%s)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SerialLinkTest, NobodyElseOpensTheDeviceMeanwhile) {
@@ -437,7 +446,8 @@ TEST_F(SerialLinkTest, OpenAndCloseAreIdempotent) {
 
     EXPECT_EQ(link_.ApplySettings(), 1);
     EXPECT_EQ(testing::OutputRate(pty_.Slave()), 9600u);
-    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Error in parity"});
+    EXPECT_EQ(PromptTexts(),
+              std::vector<std::string>{"Error in parity \"wrong\" for " + pty_.SlavePath()});
 }
 
 // With the master gone the slave is hung up and every write fails.
@@ -448,8 +458,9 @@ TEST_F(SerialLinkTest, FailedTransmissionStopsAndReportsOnce) {
 
     EXPECT_EQ(link_.SendBuffer(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()),
               0);
-    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Buffer not sent successfully"});
-    EXPECT_EQ(LogText(), "Buffer not sent successfully");
+    const std::string report = "Buffer not sent successfully to " + pty_.SlavePath();
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{report});
+    EXPECT_EQ(LogText(), report);
     EXPECT_TRUE(link_.IsOpen());
 }
 
@@ -464,7 +475,7 @@ TEST_F(SerialLinkTest, BoardThatDoesNotReadStopsTheSendingAtTheStallLimit) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     const std::vector<std::string> reports = {
         "No progress sending to " + pty_.SlavePath() + " for 0.2 s: the board does not take the bytes",
-        "Buffer not sent successfully"};
+        "Buffer not sent successfully to " + pty_.SlavePath()};
     EXPECT_EQ(PromptTexts(), reports);
     EXPECT_EQ(link_.ClosePort(), 1);  // at once: what was queued is gone
 }
@@ -476,7 +487,7 @@ TEST_F(SerialLinkTest, FileNotSentNamesTheFileAfterTheBuffersReport) {
     pty_.CloseMaster();
 
     EXPECT_EQ(link_.SendFile(path), 0);
-    const std::vector<std::string> reports = {"Buffer not sent successfully",
+    const std::vector<std::string> reports = {"Buffer not sent successfully to " + pty_.SlavePath(),
                                               "Error: impossible to send \"" + path + "\""};
     EXPECT_EQ(PromptTexts(), reports);
     EXPECT_EQ(LogText(), Joined(reports));
