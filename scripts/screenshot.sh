@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Takes the README's picture of the main window: the demo example (a hardware block, and a slave
-# processor running a further function) in a real window on a virtual X server.
-# Usage: scripts/screenshot.sh [OUTPUT.png]
+# Takes the README's pictures in a real window on a virtual X server, on a copy of the demo example
+# (a hardware block, and a slave processor running a further function):
+#   main-window.png  the main window with the diagram;
+#   console-run.png  after Tools › Co-simulate: the run in the console dock, and the profile of
+#                    every function's calls on its box.
+# Usage: scripts/screenshot.sh [FOLDER]   (docs/ unless given)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-output=${1:-docs/main-window.png}
+folder=${1:-docs}
 
 scripts/install-deps.sh
 missing=()
-for package in xvfb xauth imagemagick xfonts-base; do
+for package in xvfb xauth imagemagick xfonts-base xdotool; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
     missing+=("$package")
 done
@@ -20,19 +23,27 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 scripts/build.sh >/dev/null
 
-# A copy of the example, so that the picture never depends on what was generated in the tree.
+# A copy of the example, so that the pictures never depend on what was generated in the tree.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r examples/demo "$work/demo"
 export KESTROVA_DIR="$PWD/installation"
 export XDG_RUNTIME_DIR="$work/runtime"
+export XDG_CONFIG_HOME="$work/config"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
 xvfb-run -a -s "-screen 0 800x600x24" bash -c '
   build/src/gui/kestrova "$1/demo/demo.kpr" &
   app=$!
   sleep 4
-  import -window root "$2"
+  import -window root "$2/main-window.png"
+  # Tools › Co-simulate, from the keyboard: the window has the focus, there being no other.
+  window=$(xdotool search --name "demo.kpr" | head -1)
+  xdotool windowfocus --sync "$window" key --window "$window" alt+t
+  sleep 1
+  xdotool key m
+  sleep 8
+  import -window root "$2/console-run.png"
   kill "$app"
-' _ "$work" "$output"
-echo "wrote $output"
+' _ "$work" "$folder"
+echo "wrote $folder/main-window.png and $folder/console-run.png"

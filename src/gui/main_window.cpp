@@ -410,6 +410,10 @@ void MainWindow::BuildStatusBar() {
     auto* message = new QLabel(tr("Ready"));
     message->setObjectName(QStringLiteral("messagePane"));
     bar->addWidget(message, 1);
+    // Which step runs, or how the last one ended.
+    toolPane_ = new QLabel;
+    toolPane_->setObjectName(QStringLiteral("toolPane"));
+    bar->addPermanentWidget(toolPane_);
     auto* zoom = new QLabel(tr("100%"));
     zoom->setObjectName(QStringLiteral("zoomPane"));
     zoom->setToolTip(tr("The diagram's zoom: Ctrl and the mouse wheel, or the View menu"));
@@ -465,9 +469,6 @@ void MainWindow::BuildConsole() {
     connect(toggle, &QAction::toggled, console_, &QDockWidget::setVisible);
     connect(console_, &QDockWidget::visibilityChanged, toggle,
             [this, toggle](bool) { toggle->setChecked(!console_->isHidden()); });
-    toolPane_ = new QLabel(this);
-    toolPane_->setObjectName(QStringLiteral("toolPane"));
-    statusBar()->insertPermanentWidget(0, toolPane_);
 }
 
 void MainWindow::AttachConsole(QtCommandConsole& console) {
