@@ -272,7 +272,7 @@ MainWindow::MainWindow(CKestrova2Doc& document, SerialLink& link, LogPane* logPa
     document_.onRecentFile = [this](const std::string& path) { AddRecentFile(path); };
     connect(view_, &DiagramView::modelChanged, this, &MainWindow::UpdateTitle);
     resize(800, 600);
-    resizeDocks({logPane_}, {150}, Qt::Vertical);
+    resizeDocks({logPane_}, {190}, Qt::Vertical);
     // Where the window stood when it was last closed, with its docks.
     const QSettings settings = Settings();
     restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
@@ -453,7 +453,7 @@ void MainWindow::BuildLegend() {
     toggle->setEnabled(true);
     connect(toggle, &QAction::toggled, legend_, &QDockWidget::setVisible);
     connect(legend_, &QDockWidget::visibilityChanged, toggle,
-            [this, toggle](bool) { toggle->setChecked(!legend_->isHidden()); });
+            [dock = legend_, toggle](bool) { toggle->setChecked(!dock->isHidden()); });
 }
 
 // The console shares the bottom with the log, a tab each, and comes to the front when a tool runs.
@@ -467,8 +467,10 @@ void MainWindow::BuildConsole() {
     toggle->setEnabled(true);
     toggle->setChecked(!console_->isHidden());
     connect(toggle, &QAction::toggled, console_, &QDockWidget::setVisible);
+    // The dock tells of its visibility while the window is being destroyed too: nothing of the
+    // window's own may be touched then.
     connect(console_, &QDockWidget::visibilityChanged, toggle,
-            [this, toggle](bool) { toggle->setChecked(!console_->isHidden()); });
+            [dock = console_, toggle](bool) { toggle->setChecked(!dock->isHidden()); });
 }
 
 void MainWindow::AttachConsole(QtCommandConsole& console) {

@@ -12,15 +12,13 @@
 
 #include "document/kestrova2_doc.h"
 #include "model/model.h"
+#include "support/model_builders.h"
 
 namespace kestrova::small_system {
 
 inline CFunction* AddFunction(CProject& project, const std::string& name, int hardware, Rect rect) {
-    auto* function = new CFunction;
-    function->fname = name;
-    function->hardware = hardware;
+    CFunction* function = testing::Function(project, name, hardware);
     function->rect = rect;
-    project.AddFunction(function);
     return function;
 }
 

@@ -125,21 +125,14 @@ class ConsoleTest : public QObject {
         const std::vector<std::string> command = {"bash", "-c",
                                                   "echo ready; read line; [ \"$line\" = abc ]"};
         QTimer user;
-        user.setInterval(20);
-        connect(&user, &QTimer::timeout, this, [&] {
-            const QList<ConsolePage*> pages = console_.Pages();
-            if (pages.isEmpty() || !pages.front()->Text().contains("ready")) {
-                return;
-            }
-            user.stop();
+        OnceReady(user, [&](ConsolePage* page) {
             if (close) {
-                console_.Dock()->ClosePage(pages.front());
+                console_.Dock()->ClosePage(page);
             } else {
-                QTest::keyClicks(pages.front()->View(), "abc");
-                QTest::keyClick(pages.front()->View(), Qt::Key_Return);
+                QTest::keyClicks(page->View(), "abc");
+                QTest::keyClick(page->View(), Qt::Key_Return);
             }
         });
-        user.start();
         QTimer::singleShot(kGuardMs, this, [this] {
             for (ConsolePage* page : console_.Pages()) {
                 page->Stop();
@@ -293,8 +286,8 @@ class ConsoleTest : public QObject {
         QCOMPARE(formats.front().format.fontWeight(), int(QFont::Bold));
     }
 
-    // The menus' Alt keys belong to the window: with the console focused, opening a menu and
-    // leaving it with Escape sends the tool nothing.
+    // The menus' Alt keys belong to the window: typed into the console they send the tool
+    // nothing, and what is typed after them arrives whole.
     void menu_keys_never_reach_the_tool() {
         QKeyEvent altF(QEvent::KeyPress, Qt::Key_F, Qt::AltModifier, "f");
         QVERIFY(ConsolePage::KeyBytes(altF).isEmpty());
@@ -304,19 +297,11 @@ class ConsoleTest : public QObject {
         QCOMPARE(ConsolePage::KeyBytes(interrupt), QByteArray("\x03"));
 
         QTimer user;
-        user.setInterval(20);
-        connect(&user, &QTimer::timeout, this, [&] {
-            const QList<ConsolePage*> pages = console_.Pages();
-            if (pages.isEmpty() || !pages.front()->Text().contains("ready")) {
-                return;
-            }
-            user.stop();
-            QPlainTextEdit* view = pages.front()->View();
-            QTest::keyClick(view, Qt::Key_F, Qt::AltModifier);
-            QTest::keyClicks(view, "x");
-            QTest::keyClick(view, Qt::Key_Return);
+        OnceReady(user, [](ConsolePage* page) {
+            QTest::keyClick(page->View(), Qt::Key_F, Qt::AltModifier);
+            QTest::keyClicks(page->View(), "x");
+            QTest::keyClick(page->View(), Qt::Key_Return);
         });
-        user.start();
         QCOMPARE(RunCommand({"bash", "-c", "echo ready; read -r line; echo \"[$line]\""}, 1), 1);
         QTRY_VERIFY_WITH_TIMEOUT(console_.Pages().front()->Text().contains("[x]"), kGuardMs);
     }
@@ -357,6 +342,20 @@ class ConsoleTest : public QObject {
     }
 
   private:
+    // The user's part, played from a timer once the tool has said "ready", as the caller may be
+    // held inside RunCommand.
+    void OnceReady(QTimer& user, std::function<void(ConsolePage*)> act) {
+        user.setInterval(20);
+        connect(&user, &QTimer::timeout, this, [this, &user, act = std::move(act)] {
+            const QList<ConsolePage*> pages = console_.Pages();
+            if (!pages.isEmpty() && pages.front()->Text().contains("ready")) {
+                user.stop();
+                act(pages.front());
+            }
+        });
+        user.start();
+    }
+
     RecordingPrompts prompts_;
     QtCommandConsole console_;
 };
