@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QUrl>
 
+#include "core/prompts.h"
 #include "gui/console_page.h"
 
 namespace kestrova {
@@ -19,28 +20,29 @@ ConsoleDock::ConsoleDock(QWidget* parent)
     tabs_->setDocumentMode(true);
     tabs_->setElideMode(Qt::ElideMiddle);
     setWidget(tabs_);
-    openFile_ = [](const QString& path, int line) { OpenFileInEditor(path, line); };
+    openFile_ = [](const QString& path, int line) {
+        if (!OpenFileInEditor(path, line)) {
+            ShowWarning("Can not open " + path.toStdString() +
+                        ": no editor could be started (set VISUAL to one)");
+        }
+    };
     connect(tabs_, &QTabWidget::tabCloseRequested, this,
             [this](int index) { ClosePage(qobject_cast<ConsolePage*>(tabs_->widget(index))); });
 }
 
 ConsolePage* ConsoleDock::AddPage(std::shared_ptr<CommandSession> session) {
+    DropOldPages();
     auto* page = new ConsolePage(std::move(session), tabs_);
+    made_ << page;
     if (askSave_) {
         page->SetSaveQuestion(askSave_);
     }
     const int index = tabs_->addTab(page, page->Title());
     tabs_->setCurrentIndex(index);
-    connect(page, &ConsolePage::titleChanged, this, [this, page] {
-        UpdateTab(page);
-        if (page->Ended()) {
-            emit pageEnded(page);
-        }
-    });
+    connect(page, &ConsolePage::titleChanged, this, [this, page] { UpdateTab(page); });
     connect(page, &ConsolePage::fileRequested, this,
             [this](const QString& path, int line) { openFile_(path, line); });
     UpdateTab(page);
-    DropOldPages();
     show();
     raise();
     page->setFocus();
@@ -49,9 +51,9 @@ ConsolePage* ConsoleDock::AddPage(std::shared_ptr<CommandSession> session) {
 
 QList<ConsolePage*> ConsoleDock::Pages() const {
     QList<ConsolePage*> pages;
-    for (int i = 0; i < tabs_->count(); ++i) {
-        if (auto* page = qobject_cast<ConsolePage*>(tabs_->widget(i))) {
-            pages << page;
+    for (const QPointer<ConsolePage>& page : made_) {
+        if (page != nullptr && tabs_->indexOf(page) >= 0) {
+            pages << page.data();
         }
     }
     return pages;
@@ -71,6 +73,7 @@ void ConsoleDock::ClosePage(ConsolePage* page) {
         return;
     }
     page->Stop();
+    made_.removeAll(page);
     tabs_->removeTab(tabs_->indexOf(page));
     page->deleteLater();
 }
@@ -103,11 +106,8 @@ void ConsoleDock::DropOldPages() {
 }
 
 bool OpenFileInEditor(const QString& path, int line) {
-    for (const char* variable : {"VISUAL", "EDITOR"}) {
-        QStringList editor = QProcess::splitCommand(qEnvironmentVariable(variable));
-        if (editor.isEmpty()) {
-            continue;
-        }
+    QStringList editor = QProcess::splitCommand(qEnvironmentVariable("VISUAL"));
+    if (!editor.isEmpty()) {
         const QString program = editor.takeFirst();
         editor << QStringLiteral("+%1").arg(line) << path;
         return QProcess::startDetached(program, editor);

@@ -4,6 +4,7 @@
 
 #include <QDockWidget>
 #include <QList>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -23,9 +24,10 @@ class ConsoleDock : public QDockWidget {
 
     explicit ConsoleDock(QWidget* parent = nullptr);
 
-    // A page for the tool, in front, with the dock shown.
+    // A page for the tool, in front, with the dock shown. Before it is added, the oldest
+    // finished pages go so that at most kKeptFinishedPages stay beside it.
     ConsolePage* AddPage(std::shared_ptr<CommandSession> session);
-    // Oldest first.
+    // In the order they were made, the oldest first (the tabs may have been moved).
     QList<ConsolePage*> Pages() const;
     ConsolePage* PageOf(const CommandSession* session) const;
     QTabWidget* Tabs() const { return tabs_; }
@@ -40,22 +42,20 @@ class ConsoleDock : public QDockWidget {
     using SaveQuestion = std::function<QString(const QString& proposed)>;
     void SetSaveQuestion(SaveQuestion question) { askSave_ = std::move(question); }
 
-  signals:
-    // A page's tool has ended and its title says how.
-    void pageEnded(kestrova::ConsolePage* page);
-
   private:
     void UpdateTab(ConsolePage* page);
     void DropOldPages();
 
     QTabWidget* tabs_;
+    QList<QPointer<ConsolePage>> made_;  // every page, in the order made
     FileOpener openFile_;
     SaveQuestion askSave_;
 };
 
-// Opens the file at the line with $VISUAL or $EDITOR (given «+line» and the path as arguments of
-// their own, never through a shell), or with the desktop's default application when neither is
-// set. False when nothing could be started.
+// Opens the file at the line with the editor $VISUAL names (given «+line» and the path as
+// arguments of their own, never through a shell), or with the desktop's default application when
+// it is not set. $EDITOR is left alone: it names a terminal's editor, which has no terminal here.
+// False when nothing could be started.
 bool OpenFileInEditor(const QString& path, int line);
 
 }  // namespace kestrova

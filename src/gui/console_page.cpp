@@ -133,22 +133,25 @@ ConsolePage::ConsolePage(std::shared_ptr<CommandSession> session, QWidget* paren
 
 ConsolePage::~ConsolePage() = default;
 
-QString ConsolePage::Title() const {
-    const QString name = QString::fromStdString(session_->Step().empty() ? session_->Text()
-                                                                         : session_->Step());
-    if (!ended_) {
+QString ConsolePage::Title() const { return TitleFor(*session_, ended_, exitCode_, stopped_); }
+
+QString ConsolePage::TitleFor(const CommandSession& session, bool ended, int exitCode,
+                              bool stopped) {
+    const QString name =
+        QString::fromStdString(session.Step().empty() ? session.Text() : session.Step());
+    if (!ended) {
         return tr("%1 \u2014 running").arg(name);
     }
-    if (exitCode_ == 0) {
+    if (exitCode == 0) {
         return tr("%1 \u2014 succeeded").arg(name);
     }
-    if (session_->TimedOut()) {
+    if (session.TimedOut()) {
         return tr("%1 \u2014 stopped at its time limit").arg(name);
     }
-    if (stopped_) {
+    if (stopped) {
         return tr("%1 \u2014 stopped").arg(name);
     }
-    return tr("%1 \u2014 failed (exit code %2)").arg(name).arg(exitCode_);
+    return tr("%1 \u2014 failed (exit code %2)").arg(name).arg(exitCode);
 }
 
 void ConsolePage::MarkEnded(int exitCode) {
@@ -210,8 +213,8 @@ void ConsolePage::OnSaveLog() {
     }
     const QString error = SaveLog(path);
     if (!error.isEmpty()) {
-        ShowError("Can not save the console's text to " + path.toStdString() + ": " +
-                  error.toStdString());
+        ShowWarning("Can not save the console's text to " + path.toStdString() + ": " +
+                    error.toStdString());
     }
 }
 
@@ -221,10 +224,19 @@ bool ConsolePage::eventFilter(QObject* watched, QEvent* event) {
         OpenFileOfLine(view_->cursorForPosition(mouse->position().toPoint()).blockNumber());
         return false;
     }
-    if (watched != view_ || event->type() != QEvent::KeyPress) {
+    if (watched != view_ ||
+        (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)) {
         return QWidget::eventFilter(watched, event);
     }
-    const auto* key = static_cast<QKeyEvent*>(event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    // A key the tool takes is the tool's, not the window's shortcut (Ctrl+Z, Ctrl+Q...).
+    if (event->type() == QEvent::ShortcutOverride) {
+        if (!ended_ && !KeyBytes(*key).isEmpty()) {
+            key->accept();
+            return true;
+        }
+        return false;
+    }
     if (key->key() == Qt::Key_C && key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
         CopyText();
         return true;

@@ -35,6 +35,8 @@ class ConsolePage : public QWidget {
     bool Succeeded() const { return ended_ && exitCode_ == 0; }
     // «Synthesis — running», «Synthesis — failed (exit code 2)»: the step, or the command's text.
     QString Title() const;
+    // The same for a tool whose page is gone, or not there yet.
+    static QString TitleFor(const CommandSession& session, bool ended, int exitCode, bool stopped);
     QString Text() const { return view_->toPlainText(); }
     QPlainTextEdit* View() const { return view_; }
     QAction* StopAction() const { return stop_; }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "diagram/context_menu.h"
 #include "diagram/diagram.h"
@@ -392,8 +393,10 @@ void DiagramView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         gestures_->LeftButtonDown(at.window, at.scroll);
         UpdateDragFeedback(event->position().toPoint());
-    } else if (event->button() == Qt::RightButton) {
+    } else if (event->button() == Qt::RightButton && !event->buttons().testFlag(Qt::LeftButton)) {
+        // A right button pressed in the middle of a drag is not a gesture of its own.
         gestures_->RightButtonDown(at.window, at.scroll);
+        rightPressSubject_ = MenuSubject(gestures_->ObjectAt(DiagramPoint(event->position().toPoint())));
     }
     event->accept();
 }
@@ -412,8 +415,11 @@ void DiagramView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         EndDragFeedback();
         gestures_->LeftButtonUp(at.window, at.scroll);
-    } else if (event->button() == Qt::RightButton) {
-        if (!gestures_->RightButtonUp(at.window, at.scroll)) {
+    } else if (event->button() == Qt::RightButton && !event->buttons().testFlag(Qt::LeftButton)) {
+        // The menu is of what both the press and the release found.
+        const CObj* pressed = std::exchange(rightPressSubject_, nullptr);
+        if (!gestures_->RightButtonUp(at.window, at.scroll) && pressed != nullptr &&
+            MenuSubject(gestures_->ObjectAt(DiagramPoint(point))) == pressed) {
             ShowContextMenu(point);
         }
     }
@@ -425,11 +431,9 @@ void DiagramView::wheelEvent(QWheelEvent* event) {
         QAbstractScrollArea::wheelEvent(event);
         return;
     }
-    // Touchpads send small steps: they add up to notches.
-    wheelSteps_ += event->angleDelta().y() / kWheelNotch;
-    const double factor = std::pow(2.0, wheelSteps_ / kNotchesPerDoubling);
-    wheelSteps_ = 0;
-    SetZoom(zoom_ * factor, event->position().toPoint());
+    // A touchpad's small steps zoom by as little.
+    const double notches = event->angleDelta().y() / kWheelNotch;
+    SetZoom(zoom_ * std::pow(2.0, notches / kNotchesPerDoubling), event->position().toPoint());
     event->accept();
 }
 

@@ -4,7 +4,7 @@
 // what the library draws back. While a function is dragged, the view paints over the image what
 // the library's preview says: the box it would land on, and a label of the dragged function.
 //
-// Nothing here knows what the diagram holds.
+// The view knows the diagram only through the library: its gestures, drawing, menu and tooltips.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -118,7 +118,7 @@ class DiagramView : public QAbstractScrollArea {
     QImage window_;  // viewport-sized, in viewport pixels
     Size scrollArea_{};
     double zoom_ = 1.0;
-    double wheelSteps_ = 0;  // of a Ctrl+wheel not yet turned into a zoom
+    const CObj* rightPressSubject_ = nullptr;  // compared, never used: it may be gone by then
     // Rectangles inverted on the window: as the library named them, and where they are in pixels.
     // A redraw puts them back, and the library takes each off where it was put.
     struct Inverted {

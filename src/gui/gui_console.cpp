@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
+#include <system_error>
 #include <thread>
 
 #include "flow/run_command.h"
+#include "gui/qt_prompts.h"
 
 namespace kestrova {
 
@@ -69,12 +71,20 @@ void QtCommandConsole::HoldCaller(CommandSession& session) {
         page->setFocus();
     }
     QEventLoop loop;
-    std::thread waiter([&session, &loop] {
-        session.WaitForEnd();
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec();
-    waiter.join();
+    std::thread waiter;
+    try {
+        waiter = std::thread([&session, &loop] {
+            session.WaitForEnd();
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        session.WaitForEnd();  // no thread to spare: the window waits without painting
+    }
+    if (waiter.joinable()) {
+        const QtPrompts::Pause meanwhile;
+        loop.exec();
+        waiter.join();
+    }
     emit holdingChanged(false);
 }
 
@@ -109,10 +119,15 @@ void QtCommandConsole::OpenPage(std::shared_ptr<CommandSession> session) {
     emit toolStarted(page);
 }
 
+// A page closed while its tool ran hung the tool up: it was stopped.
 void QtCommandConsole::EndPage(const std::shared_ptr<CommandSession>& session) {
+    const int exitCode = session->WaitForEnd();  // reaped already: returns at once
     if (ConsolePage* page = Dock()->PageOf(session.get())) {
-        page->MarkEnded(session->WaitForEnd());  // reaped already: returns at once
-        emit toolEnded(page);
+        page->MarkEnded(exitCode);
+        emit toolEnded(page->Title(), page->Succeeded());
+    } else {
+        emit toolEnded(ConsolePage::TitleFor(*session, true, exitCode, exitCode != 0),
+                       exitCode == 0);
     }
 }
 

@@ -47,8 +47,8 @@ class QtCommandConsole : public QObject, public CommandConsole {
   signals:
     // On the GUI thread: a tool runs, and the page that shows it.
     void toolStarted(kestrova::ConsolePage* page);
-    // On the GUI thread, once the page says how the tool ended.
-    void toolEnded(kestrova::ConsolePage* page);
+    // On the GUI thread, once the page (if it is still there) says how the tool ended.
+    void toolEnded(const QString& title, bool succeeded);
     // A caller is held until its tool ends (waiting mode), or no longer.
     void holdingChanged(bool holding);
 

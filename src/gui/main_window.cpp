@@ -246,16 +246,17 @@ MainWindow::MainWindow(CKestrova2Doc& document, SerialLink& link, LogPane* logPa
         return box.clickedButton() == box.button(QMessageBox::Yes) ? ReplaceAnswer::kReplace
                                                                     : ReplaceAnswer::kKeep;
     };
+    // A name typed without its extension takes the one of the kind chosen, before the dialog
+    // asks whether to replace a file of that name.
     askExport_ = [this](const QString& proposed) {
-        QString filter;
-        QString path = QFileDialog::getSaveFileName(this, tr("Export Diagram"), proposed,
-                                                    kExportFilter, &filter);
-        // A name without its extension takes the one of the kind chosen.
-        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
-            path += filter.contains(QStringLiteral("svg")) ? QStringLiteral(".svg")
-                                                           : QStringLiteral(".png");
-        }
-        return path;
+        QFileDialog dialog(this, tr("Export Diagram"), proposed, kExportFilter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("png"));
+        connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+            dialog.setDefaultSuffix(filter.contains(QStringLiteral("svg")) ? QStringLiteral("svg")
+                                                                           : QStringLiteral("png"));
+        });
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
     comSettings_ = [this] {
         SerialSettingsDialog dialog(link_, this);
@@ -487,15 +488,11 @@ void MainWindow::OnToolStarted(ConsolePage* page) {
 }
 
 // How the step ended stays in the status bar until the next one starts.
-void MainWindow::OnToolEnded(ConsolePage* page) {
+void MainWindow::OnToolEnded(const QString& title, bool succeeded) {
     UpdateStepTips();
-    if (page == nullptr) {
-        toolPane_->clear();
-        return;
-    }
-    toolPane_->setText(page->Title());
-    toolPane_->setStyleSheet(page->Succeeded() ? QStringLiteral("color: #007800")
-                                               : QStringLiteral("color: #be0000"));
+    toolPane_->setText(title);
+    toolPane_->setStyleSheet(succeeded ? QStringLiteral("color: #007800")
+                                       : QStringLiteral("color: #be0000"));
 }
 
 void MainWindow::HoldWindow(bool hold) {
@@ -504,9 +501,14 @@ void MainWindow::HoldWindow(bool hold) {
     }
     busy_ = hold;
     if (hold) {
-        // The actions' shortcuts work without their menus: each is held too.
+        // Every action, the recent files' in the File menu too, and their shortcuts; not the
+        // menus themselves, the console's own actions, nor View › Console, the way back to a
+        // console the user closed.
+        QAction* console = Action(command::kViewConsole);
         for (QAction* action : findChildren<QAction*>()) {
-            if (action->isEnabled() && action->parent() == this) {
+            const bool keep = action == console || action->menu() != nullptr ||
+                              console_->isAncestorOf(qobject_cast<QWidget*>(action->parent()));
+            if (action->isEnabled() && !keep) {
                 action->setEnabled(false);
                 held_ << action;
             }
@@ -662,7 +664,8 @@ bool MainWindow::DoSaveAs() {
 }
 
 bool MainWindow::OpenDocumentFile(const QString& path) {
-    if (path.isEmpty() || !SaveModified()) {
+    // A tool or a send on a worker holds the project while the window is held.
+    if (busy_ || path.isEmpty() || !SaveModified()) {
         return false;
     }
     view_->ForgetGesture();
@@ -692,7 +695,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::OnNew() {
-    if (!SaveModified()) {
+    if (busy_ || !SaveModified()) {
         return;
     }
     document_.OnNewDocument();
@@ -704,7 +707,7 @@ void MainWindow::OnNew() {
 
 // The diagram goes; what is unsaved is asked about first.
 void MainWindow::OnClose() {
-    if (!SaveModified()) {
+    if (busy_ || !SaveModified()) {
         return;
     }
     view_->ForgetGesture();
@@ -728,6 +731,9 @@ void MainWindow::OnSaveAs() { DoSaveAs(); }
 // A revert to the file's state; the document asks first when there are changes to lose. The name
 // and recent files stay as they are.
 void MainWindow::OnReload() {
+    if (busy_) {
+        return;
+    }
     view_->ForgetGesture();
     const QtPrompts::Batch oneBox;
     if (document_.Reload() == 1) {
@@ -742,6 +748,9 @@ void MainWindow::OnExit() { close(); }
 
 // Whatever a step says on this thread, its refusal or its tool's failure, is one box.
 void MainWindow::RunTool(const std::function<int(CProject&)>& action) {
+    if (busy_) {
+        return;
+    }
     const QtPrompts::Batch oneBox;
     if (CProject* root = BeginToolCommand(document_)) {
         view_->Refresh();  // the marks of what the C file now tells
@@ -806,15 +815,23 @@ void MainWindow::RunBesideTheWindow(const QString& status, const std::function<v
     HoldWindow(true);
     statusBar()->showMessage(status);
     QEventLoop loop;
-    std::thread worker([&work, &loop] {
-        {
-            const QtPrompts::Batch oneBox;
-            work();
-        }
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec();
-    worker.join();
+    std::thread worker;
+    try {
+        worker = std::thread([&work, &loop] {
+            {
+                const QtPrompts::Batch oneBox;
+                work();
+            }
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        work();  // no thread to spare: the window waits without painting
+    }
+    if (worker.joinable()) {
+        const QtPrompts::Pause meanwhile;
+        loop.exec();
+        worker.join();
+    }
     statusBar()->clearMessage();
     HoldWindow(false);
 }
@@ -835,13 +852,18 @@ void MainWindow::OnAbout() {
     box.exec();
 }
 
+// The view's font fixed in pixels, so that a scaled painter takes the text along.
+QFont MainWindow::DiagramFont() const {
+    QFont font = view_->font();
+    font.setPixelSize(QFontInfo(view_->font()).pixelSize());
+    return font;
+}
+
 // The diagram goes to paper at the size it has on the screen: one unit per screen pixel, with the
 // view's font fixed in pixels so that the scaling takes the text along.
 void MainWindow::PrintOn(QPrinter* printer) {
     QPainter painter(printer);
-    QFont font = view_->font();
-    font.setPixelSize(QFontInfo(view_->font()).pixelSize());
-    painter.setFont(font);
+    painter.setFont(DiagramFont());
     const double scale = double(printer->logicalDpiX()) / view_->logicalDpiX();
     painter.scale(scale, scale);
     view_->PaintOn(painter);
@@ -898,9 +920,16 @@ void MainWindow::OnExportDiagram() {
     if (path.isEmpty()) {
         return;
     }
+    // Only what the file will hold: a name like prog.c would otherwise be written over.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QStringLiteral("png") && suffix != QStringLiteral("svg")) {
+        ShowWarning("Can not export the diagram to " + path.toStdString() +
+                    ": the name must end in .png or .svg");
+        return;
+    }
     const std::string error = ExportDiagram(path);
     if (!error.empty()) {
-        ShowError("Can not export the diagram to " + path.toStdString() + ": " + error);
+        ShowWarning("Can not export the diagram to " + path.toStdString() + ": " + error);
     } else {
         kestrova::Log.WriteText("Exported the diagram to " + path.toStdString() + "\n");
     }
@@ -909,8 +938,7 @@ void MainWindow::OnExportDiagram() {
 std::string MainWindow::ExportDiagram(const QString& path) {
     const Size area = view_->ScrollArea();
     const QSize size(std::max(1, area.width), std::max(1, area.height));
-    QFont font = view_->font();
-    font.setPixelSize(QFontInfo(view_->font()).pixelSize());
+    const QFont font = DiagramFont();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return file.errorString().toStdString();

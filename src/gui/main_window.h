@@ -87,7 +87,7 @@ class MainWindow : public QMainWindow {
     void BuildLegend();
     void BuildConsole();
     void OnToolStarted(ConsolePage* page);
-    void OnToolEnded(ConsolePage* page);
+    void OnToolEnded(const QString& title, bool succeeded);
     // Everything that could change the model or start a tool is disabled while held.
     void HoldWindow(bool hold);
     void UpdateTitle();
@@ -138,6 +138,7 @@ class MainWindow : public QMainWindow {
     // could change the model or start a tool is disabled meanwhile.
     void RunBesideTheWindow(const QString& status, const std::function<void()>& work);
     void PrintOn(QPrinter* printer);
+    QFont DiagramFont() const;
 
     CKestrova2Doc& document_;
     SerialLink& link_;

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 
 namespace kestrova {
 namespace {
@@ -20,7 +22,20 @@ struct Gathered {
 
 thread_local Gathered gathered;
 
+std::atomic<bool> quitting{false};
+
+bool OnGuiThreadNow() {
+    QCoreApplication* application = QCoreApplication::instance();
+    return application == nullptr || QThread::currentThread() == application->thread();
+}
+
 }  // namespace
+
+QtPrompts::QtPrompts() {
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        QObject::connect(application, &QCoreApplication::aboutToQuit, [] { quitting = true; });
+    }
+}
 
 void QtPrompts::OnGuiThread(const std::function<void()>& show) {
     QCoreApplication* application = QCoreApplication::instance();
@@ -32,6 +47,10 @@ void QtPrompts::OnGuiThread(const std::function<void()>& show) {
 }
 
 void QtPrompts::Box(Kind kind, const std::string& text) {
+    if (quitting && !OnGuiThreadNow()) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return;
+    }
     OnGuiThread([&] {
         const QString shown = QString::fromStdString(text);
         switch (kind) {
@@ -88,6 +107,10 @@ void QtPrompts::Error(const std::string& text) { Show(Kind::kError, text); }
 // by a stray Return.
 bool QtPrompts::AskYesNo(const std::string& text) {
     Flush();
+    if (quitting && !OnGuiThreadNow()) {
+        std::fprintf(stderr, "%s [answered No]\n", text.c_str());
+        return false;
+    }
     bool yes = false;
     OnGuiThread([&] {
         yes = QMessageBox::question(Owner(), kCaption, QString::fromStdString(text),
@@ -101,6 +124,18 @@ QtPrompts::Batch::Batch() : prompts_(dynamic_cast<QtPrompts*>(&CurrentPrompts())
     if (prompts_ != nullptr) {
         ++gathered.depth;
     }
+}
+
+QtPrompts::Pause::Pause()
+    : depth_(gathered.depth), gravest_(gathered.gravest), texts_(std::move(gathered.texts)) {
+    gathered = Gathered{};
+}
+
+QtPrompts::Pause::~Pause() {
+    Flush();  // what was said meanwhile in a batch of its own
+    gathered.depth = depth_;
+    gathered.gravest = gravest_;
+    gathered.texts = std::move(texts_);
 }
 
 QtPrompts::Batch::~Batch() {

@@ -17,6 +17,11 @@ namespace kestrova {
 
 class QtPrompts : public Prompts {
   public:
+    // Once the application is quitting, a prompt from another thread is written to standard
+    // error (and a question answered No) instead of waiting for a GUI thread that no longer
+    // shows boxes.
+    QtPrompts();
+
     void Message(const std::string& text) override;
     void Warning(const std::string& text) override;
     void Error(const std::string& text) override;
@@ -33,6 +38,21 @@ class QtPrompts : public Prompts {
 
       private:
         QtPrompts* prompts_;
+    };
+
+    // While the thread waits in an event loop of its own (a tool held in waiting mode), what
+    // the user does meanwhile is not the batch's: its prompts show at once.
+    class Pause {
+      public:
+        Pause();
+        ~Pause();
+        Pause(const Pause&) = delete;
+        Pause& operator=(const Pause&) = delete;
+
+      private:
+        int depth_;
+        int gravest_;
+        std::vector<std::string> texts_;
     };
 
   private:

@@ -8,6 +8,8 @@ constexpr QChar kEscape = u'\x1b';
 constexpr int kTabWidth = 8;
 // Enough for any sequence a tool sends us; a longer one is garbage and is not kept growing.
 constexpr qsizetype kMaxParameters = 64;
+// No terminal is wider: a cursor moved beyond is noise, and must not make the line that long.
+constexpr qsizetype kMaxColumn = 4096;
 
 // The first numeric parameter of a control sequence, or the fallback when there is none.
 int FirstParameter(const QString& parameters, int fallback) {
@@ -93,7 +95,7 @@ void TerminalText::Control(QChar c) {
             column_ = column_ > 0 ? column_ - 1 : 0;
             break;
         case u'\t':
-            column_ = (column_ / kTabWidth + 1) * kTabWidth;
+            column_ = qMin(kMaxColumn, (column_ / kTabWidth + 1) * kTabWidth);
             break;
         default:
             break;  // bell and the rest: nothing to show
@@ -119,13 +121,14 @@ void TerminalText::EndSequence(QChar final) {
             }
             break;
         case u'C':
-            column_ += qMax(1, FirstParameter(parameters_, 1));
+            column_ = qMin(kMaxColumn,
+                           column_ + qBound(1, FirstParameter(parameters_, 1), int(kMaxColumn)));
             break;
         case u'D':
             column_ = qMax<qsizetype>(0, column_ - qMax(1, FirstParameter(parameters_, 1)));
             break;
         case u'G':
-            column_ = qMax(1, FirstParameter(parameters_, 1)) - 1;
+            column_ = qBound(1, FirstParameter(parameters_, 1), int(kMaxColumn)) - 1;
             break;
         default:
             break;  // colours, modes, cursor moves between lines: dropped

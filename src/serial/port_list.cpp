@@ -77,22 +77,25 @@ bool IsPortName(const std::string& name) {
 std::vector<SerialPortEntry> ListSerialPorts(const std::string& devices, const std::string& sysfs) {
     std::vector<SerialPortEntry> ports;
     std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(devices, error)) {
-        const std::string name = entry.path().filename().string();
+    for (fs::directory_iterator entry(devices, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
         if (IsPortName(name) && (!HasPrefix(name, "ttyS") || HasUart(sysfs, name))) {
-            ports.push_back({entry.path().string(), Describe(sysfs, name)});
+            ports.push_back({entry->path().string(), Describe(sysfs, name)});
         }
     }
     const fs::path byId = fs::path(devices) / "serial/by-id";
-    for (const fs::directory_entry& entry : fs::directory_iterator(byId, error)) {
+    error.clear();
+    for (fs::directory_iterator entry(byId, error), end; !error && entry != end;
+         entry.increment(error)) {
         std::error_code linkError;
-        const fs::path target = fs::read_symlink(entry.path(), linkError);
+        const fs::path target = fs::read_symlink(entry->path(), linkError);
         const std::string tty = target.filename().string();
         if (linkError || !IsPortName(tty)) {
             continue;
         }
-        ports.push_back({entry.path().string(), Describe(sysfs, tty) + " (the stable name of " +
-                                                    tty + ")"});
+        ports.push_back({entry->path().string(),
+                         Describe(sysfs, tty) + " (the stable name of " + tty + ")"});
     }
     std::sort(ports.begin(), ports.end(),
               [](const SerialPortEntry& a, const SerialPortEntry& b) { return a.path < b.path; });

@@ -306,7 +306,7 @@ class ConsoleTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(console_.Pages().front()->Text().contains("[x]"), kGuardMs);
     }
 
-    // The dock keeps the newest finished runs; older ones go.
+    // The dock keeps the newest finished runs beside a new one; older ones go.
     void old_tabs_go() {
         for (int i = 0; i < ConsoleDock::kKeptFinishedPages + 3; ++i) {
             QCOMPARE(RunCommand({"true"}, 1), 1);
