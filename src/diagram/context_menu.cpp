@@ -15,7 +15,9 @@ using Kind = MenuChoice::Kind;
 constexpr const char* kMoveSubmenu = "&Move to processor";
 constexpr const char* kDirectionSubmenu = "&Direction";
 
-Point Center(const Rect& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
+Point Center(const Rect& rect) {
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
 
 // The gestures' clicks, pressed and released in the middle of the box they need.
 bool ClickAt(CObj& object, const Rect& box) {
@@ -50,8 +52,7 @@ void CollectSlaves(const CProject* project, std::vector<const CFunction*>& slave
 const CProject* RootOf(const CFunction& function) {
     const CProject* project = function.project;
     for (const CFunction* slave = project != nullptr ? SlaveOf(*project) : nullptr;
-         slave != nullptr && slave->project != nullptr;
-         slave = SlaveOf(*slave->project)) {
+         slave != nullptr && slave->project != nullptr; slave = SlaveOf(*slave->project)) {
         project = slave->project;
     }
     return project;
@@ -170,8 +171,9 @@ bool ChooseForFunction(DiagramGestures& gestures, CFunction& function, const Men
             if (RefusePlacement(function, function.onnios == 1)) {
                 return false;
             }
-            return placed(gestures.ApplyChange([&] { return function.MakeHardware() == 1; },
-                                               [&] { return MoveToHardwareDescription(function); }));
+            return placed(
+                gestures.ApplyChange([&] { return function.MakeHardware() == 1; },
+                                     [&] { return MoveToHardwareDescription(function); }));
         case Kind::kSlaveProcessor:
             if (RefusePlacement(function, true)) {
                 return false;
@@ -254,8 +256,27 @@ std::vector<MenuChoice> MenuChoicesFor(CObj* subject) {
     }
 }
 
+namespace {
+
+// The kind of object each choice is for: an object rebuilt at the same address since the menu
+// was made is not taken for another.
+ObjKind SubjectKind(MenuChoice::Kind kind) {
+    switch (kind) {
+        case Kind::kByValue:
+        case Kind::kByReference:
+        case Kind::kDirection:
+            return ObjKind::kParameter;
+        case Kind::kSharedMemory:
+            return ObjKind::kMemory;
+        default:
+            return ObjKind::kFunction;
+    }
+}
+
+}  // namespace
+
 bool Choose(DiagramGestures& gestures, CObj* subject, const MenuChoice& choice) {
-    if (!choice.enabled || !IsLive(subject)) {
+    if (!choice.enabled || !IsLive(subject) || !subject->IsKindOf(SubjectKind(choice.kind))) {
         return false;
     }
     switch (subject->Kind()) {

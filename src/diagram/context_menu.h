@@ -31,8 +31,8 @@ struct MenuChoice {
     std::string submenu;  // empty at the top, otherwise the title of the submenu it is in
     std::string text;
     bool enabled = true;
-    bool checked = false;  // how things stand now
-    std::string why;       // of a choice that is not enabled
+    bool checked = false;           // how things stand now
+    std::string why;                // of a choice that is not enabled
     CProject* processor = nullptr;  // kMoveToProcessor
     int direction = 0;              // kDirection
 };

@@ -16,10 +16,10 @@ class CProject;
 
 struct DropPlan {
     enum class Kind {
-        kNothing,         // a parameter, a link, the memory: the release does nothing
-        kToHardware,      // empty space
-        kOntoFunction,    // joins that function's processor, or goes onto that slave
-        kOntoProcessor,   // software of the processor whose box it is
+        kNothing,        // a parameter, a link, the memory: the release does nothing
+        kToHardware,     // empty space
+        kOntoFunction,   // joins that function's processor, or goes onto that slave
+        kOntoProcessor,  // software of the processor whose box it is
     };
     Kind kind = Kind::kNothing;
     CFunction* onto = nullptr;

@@ -110,12 +110,13 @@ bool DiagramGestures::Drop(CFunction& function, const DropPlan& plan) {
                           ApplyChange([&] { return function.MakeHardware() == 1; },
                                       [&] { return MoveToHardwareDescription(function); }));
         case DropPlan::Kind::kOntoFunction:
-            return Placed(&function, ApplyChange(
-                                         [&] {
-                                             plan.onto->DropOnto(&function);
-                                             return true;
-                                         },
-                                         [&] { return MoveOntoDescription(function, *plan.onto); }));
+            return Placed(&function,
+                          ApplyChange(
+                              [&] {
+                                  plan.onto->DropOnto(&function);
+                                  return true;
+                              },
+                              [&] { return MoveOntoDescription(function, *plan.onto); }));
         case DropPlan::Kind::kOntoProcessor:
             return ApplyChange(
                 [&] { return DropOnProcessor(function, *plan.processor); },

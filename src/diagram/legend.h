@@ -10,11 +10,11 @@ namespace kestrova {
 
 struct LegendRow {
     enum class Mark {
-        kBox,         // a shadowed box of the colour, with its sample text
-        kArrowIn,     // a parameter's line with the head at the function
-        kArrowOut,    // ... at the parameter
+        kBox,       // a shadowed box of the colour, with its sample text
+        kArrowIn,   // a parameter's line with the head at the function
+        kArrowOut,  // ... at the parameter
         kArrowBoth,
-        kThickLine,   // a function's line to its processor
+        kThickLine,  // a function's line to its processor
     };
     Mark mark;
     Color colour;

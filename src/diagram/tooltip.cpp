@@ -1,6 +1,7 @@
 #include "diagram/tooltip.h"
 
 #include "diagram/change_names.h"
+#include "diagram/context_menu.h"
 #include "diagram/placement_check.h"
 #include "model/model.h"
 
@@ -36,7 +37,7 @@ std::string FunctionTip(const CFunction& function) {
         tip += "\n" + obstacle;
     }
     if (function.hardware == 1 && !function.file_variables.empty()) {
-        tip += "\n" + function.FileVariablesWarning().substr(std::string("WARNING:  ").size()) + ".";
+        tip += "\n" + function.FileVariablesSentence() + ".";
     }
     if (!function.profile.empty()) {
         tip += "\nLast co-simulation: " + function.profile + ".";
@@ -58,26 +59,23 @@ std::string ParameterTip(const CParameter& parameter) {
     if (parameter.asterix != 1) {
         tip += "a value, passed by value. ";
     } else if (parameter.byvalue == 1) {
-        tip += "a pointer, passed by value (the element it points to). Click :value to pass it "
-               "by reference. ";
+        tip +=
+            "a pointer, passed by value (the element it points to). Click :value to pass it "
+            "by reference. ";
     } else {
-        tip += "a pointer, passed by reference through the shared memory (" +
-               (parameter.words > 0 ? std::to_string(parameter.words) + " elements"
-                                    : std::string("one element: the program does not say how many")) +
-               "). Click :reference to pass it by value. ";
+        tip +=
+            "a pointer, passed by reference through the shared memory (" +
+            (parameter.words > 0 ? std::to_string(parameter.words) + " elements"
+                                 : std::string("one element: the program does not say how many")) +
+            "). Click :reference to pass it by value. ";
     }
     return tip + DirectionTip(parameter.link) + "\n" + kMenuHint;
 }
 
-std::string LinkTip(const CLink& link) {
+std::string LinkTip(CLink& link) {
     if (link.width != 3) {
-        for (CObj* object : ObjectList) {
-            if (object->IsKindOf(ObjKind::kParameter) &&
-                &static_cast<CParameter*>(object)->link == &link) {
-                return ParameterTip(*static_cast<CParameter*>(object));
-            }
-        }
-        return {};
+        CObj* parameter = MenuSubject(&link);
+        return parameter != nullptr ? ParameterTip(*static_cast<CParameter*>(parameter)) : "";
     }
     return "Right-click this line to move its function into the main processor's column.";
 }
@@ -94,7 +92,7 @@ std::string ToolTipFor(const CObj* object) {
         case ObjKind::kParameter:
             return ParameterTip(*static_cast<const CParameter*>(object));
         case ObjKind::kLink:
-            return LinkTip(*static_cast<const CLink*>(object));
+            return LinkTip(*static_cast<CLink*>(const_cast<CObj*>(object)));
         case ObjKind::kMemory:
             return static_cast<const CMemory*>(object)->shared == 1
                        ? "The shared memory, in use: parameters passed by reference go through it."

@@ -20,8 +20,8 @@ bool CopyNetlists(const CProject& root) {
     if (!CopyFileReported(root.vhdl_dir + "system.edf", root.quartus_dir + "system.edf",
                           root.dir)) {
         FailureFlag = 1;
-        ShowWarning(Format("File %ssystem.edf does not exist. Routing cancelled.",
-                           root.vhdl_dir.c_str()));
+        ShowWarning(
+            Format("File %ssystem.edf does not exist. Routing cancelled.", root.vhdl_dir.c_str()));
         return false;
     }
     for (const CProject* project : SystemProjects(root)) {

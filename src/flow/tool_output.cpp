@@ -89,7 +89,8 @@ std::optional<FileReference> FindFileReference(std::string_view line) {
     }
     reference.line = *number;
     rest.remove_prefix(1);
-    if (const std::optional<int> column = Number(rest); column && !rest.empty() && rest.front() == ':') {
+    if (const std::optional<int> column = Number(rest);
+        column && !rest.empty() && rest.front() == ':') {
         reference.column = *column;
     }
     return reference;

@@ -93,8 +93,10 @@ void VhdlGeneration::WarnOfOutdatedHardware() const {
     for (const std::string& file : outputs_.OutdatedHardware()) {
         files += "\n" + file;
     }
-    ShowWarning("The ports of your own hardware no longer match the functions' interfaces; the new "
-                "skeletons are beside each file, named .new:" + files);
+    ShowWarning(
+        "The ports of your own hardware no longer match the functions' interfaces; the new "
+        "skeletons are beside each file, named .new:" +
+        files);
 }
 
 void VhdlGeneration::GenerateProject(const CProject& project) {

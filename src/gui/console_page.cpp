@@ -88,8 +88,9 @@ ConsolePage::ConsolePage(std::shared_ptr<CommandSession> session, QWidget* paren
     view_->setMaximumBlockCount(kKeptLines);
     view_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     view_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    view_->setToolTip(tr("What the tool writes; keys typed here go to it. Double-click a line "
-                         "that names a file and a line to open the file."));
+    view_->setToolTip(
+        tr("What the tool writes; keys typed here go to it. Double-click a line "
+           "that names a file and a line to open the file."));
     view_->installEventFilter(this);
     view_->viewport()->installEventFilter(this);
     new ToolOutputHighlighter(view_->document());
@@ -203,7 +204,8 @@ QString ConsolePage::SaveLog(const QString& path) const {
 }
 
 void ConsolePage::OnSaveLog() {
-    const QString step = QString::fromStdString(session_->Step().empty() ? "tool" : session_->Step());
+    const QString step =
+        QString::fromStdString(session_->Step().empty() ? "tool" : session_->Step());
     const QString proposed =
         QDir(QString::fromStdString(session_->WorkingDirectory()))
             .filePath(step.toLower().replace(u' ', u'_') + QStringLiteral(".log"));

@@ -31,8 +31,8 @@ namespace {
 constexpr double kWheelNotch = 120.0;
 constexpr double kNotchesPerDoubling = 4.0;
 // The steps of Zoom In and Zoom Out.
-constexpr double kZoomSteps[] = {0.25, 0.33, 0.5, 0.67, 0.75, 0.9, 1.0, 1.1,
-                                 1.25, 1.5,  1.75, 2.0, 2.5,  3.0, 4.0};
+constexpr double kZoomSteps[] = {0.25, 0.33, 0.5,  0.67, 0.75, 0.9, 1.0, 1.1,
+                                 1.25, 1.5,  1.75, 2.0,  2.5,  3.0, 4.0};
 
 QRect ToQRect(const Rect& rect) { return {rect.left, rect.top, rect.Width(), rect.Height()}; }
 
@@ -258,14 +258,14 @@ QPoint Middle(const QWidget* widget) { return widget->rect().center(); }
 }  // namespace
 
 void DiagramView::ZoomIn() {
-    const double* next = std::upper_bound(std::begin(kZoomSteps), std::end(kZoomSteps),
-                                          zoom_ * 1.001);
+    const double* next =
+        std::upper_bound(std::begin(kZoomSteps), std::end(kZoomSteps), zoom_ * 1.001);
     SetZoom(next != std::end(kZoomSteps) ? *next : kMaxZoom, Middle(viewport()));
 }
 
 void DiagramView::ZoomOut() {
-    const double* below = std::lower_bound(std::begin(kZoomSteps), std::end(kZoomSteps),
-                                           zoom_ * 0.999);
+    const double* below =
+        std::lower_bound(std::begin(kZoomSteps), std::end(kZoomSteps), zoom_ * 0.999);
     SetZoom(below != std::begin(kZoomSteps) ? *(below - 1) : kMinZoom, Middle(viewport()));
 }
 
@@ -360,9 +360,10 @@ void DiagramView::UpdateDragFeedback(QPoint viewport) {
     }
     QString hint = QString::fromStdString(preview_->obstacle);
     if (hint.isEmpty() && !preview_->description.empty()) {
-        hint = preview_->acts ? QString::fromStdString(preview_->description)
-                              : tr("%1: nothing would change")
-                                    .arg(QString::fromStdString(preview_->description));
+        hint =
+            preview_->acts
+                ? QString::fromStdString(preview_->description)
+                : tr("%1: nothing would change").arg(QString::fromStdString(preview_->description));
     }
     emit dropHint(hint);
     this->viewport()->update();
@@ -396,7 +397,8 @@ void DiagramView::mousePressEvent(QMouseEvent* event) {
     } else if (event->button() == Qt::RightButton && !event->buttons().testFlag(Qt::LeftButton)) {
         // A right button pressed in the middle of a drag is not a gesture of its own.
         gestures_->RightButtonDown(at.window, at.scroll);
-        rightPressSubject_ = MenuSubject(gestures_->ObjectAt(DiagramPoint(event->position().toPoint())));
+        rightPressSubject_ =
+            MenuSubject(gestures_->ObjectAt(DiagramPoint(event->position().toPoint())));
     }
     event->accept();
 }

@@ -22,8 +22,9 @@ class LegendView : public QWidget {
         setBackgroundRole(QPalette::Base);
         setAutoFillBackground(true);
         const int rows = static_cast<int>(LegendRows().size());
-        setMinimumSize(kSampleWidth + 4 * kMargin + fontMetrics().horizontalAdvance(QString(44, u'n')),
-                       rows * RowHeight() + 2 * kMargin);
+        setMinimumSize(
+            kSampleWidth + 4 * kMargin + fontMetrics().horizontalAdvance(QString(44, u'n')),
+            rows * RowHeight() + 2 * kMargin);
     }
 
   protected:
@@ -71,8 +72,9 @@ class LegendView : public QWidget {
                 surface.Lines({{left, middle}, {right, middle}}, 1, row.colour);
                 constexpr int a = kArrowHead;
                 if (row.mark != Mark::kArrowOut) {
-                    surface.FilledPolygon({{left + a, middle - a}, {left + a, middle + a}, {left, middle}},
-                                          kBackground);
+                    surface.FilledPolygon(
+                        {{left + a, middle - a}, {left + a, middle + a}, {left, middle}},
+                        kBackground);
                 }
                 if (row.mark != Mark::kArrowIn) {
                     surface.FilledPolygon(

@@ -1,8 +1,8 @@
 #include "gui/main_window.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -34,12 +34,12 @@
 #include "gui/commands.h"
 #include "gui/console_dock.h"
 #include "gui/console_page.h"
-#include "gui/gui_console.h"
 #include "gui/diagram_view.h"
+#include "gui/gui_console.h"
 #include "gui/legend_pane.h"
+#include "gui/log_pane.h"
 #include "gui/partition_command.h"
 #include "gui/qt_prompts.h"
-#include "gui/log_pane.h"
 #include "gui/serial_settings_dialog.h"
 #include "gui/toolbar_icons.h"
 #include "gui/user_guide.h"
@@ -67,18 +67,19 @@ struct MenuRow {
 };
 
 const MenuRow kMenus[] = {
-    {"&File", {command::kNew, command::kOpen, command::kSave, command::kSaveAs, command::kReload,
-               command::kClose, command::kSeparator, command::kExportDiagram, command::kPrint,
-               command::kPrintPreview, command::kSeparator, command::kRecentFile,
-               command::kSeparator, command::kExit}},
-    {"&Tools", {command::kGenerateVhdl, command::kGenerateC, command::kCompileC,
-                command::kSynthesize, command::kPlaceAndRoute, command::kRun,
-                command::kSeparator, command::kCosimulate}},
+    {"&File",
+     {command::kNew, command::kOpen, command::kSave, command::kSaveAs, command::kReload,
+      command::kClose, command::kSeparator, command::kExportDiagram, command::kPrint,
+      command::kPrintPreview, command::kSeparator, command::kRecentFile, command::kSeparator,
+      command::kExit}},
+    {"&Tools",
+     {command::kGenerateVhdl, command::kGenerateC, command::kCompileC, command::kSynthesize,
+      command::kPlaceAndRoute, command::kRun, command::kSeparator, command::kCosimulate}},
     {"&COM", {command::kConnect, command::kDisconnect, command::kComSettings}},
-    {"&View", {command::kViewToolbar, command::kViewStatusBar, command::kViewLegend,
-               command::kViewConsole,
-               command::kSeparator, command::kZoomIn, command::kZoomOut, command::kZoomActualSize,
-               command::kZoomFit}},
+    {"&View",
+     {command::kViewToolbar, command::kViewStatusBar, command::kViewLegend, command::kViewConsole,
+      command::kSeparator, command::kZoomIn, command::kZoomOut, command::kZoomActualSize,
+      command::kZoomFit}},
     {"&Help", {command::kUserGuide, command::kSeparator, command::kAbout}},
 };
 
@@ -169,8 +170,8 @@ const MainWindow::CommandRow MainWindow::kCommands[] = {
      ToolbarIcon::kNone, nullptr},
     {command::kViewLegend, "&Legend", "", "Show what the diagram's colours and marks mean\nLegend",
      ToolbarIcon::kNone, nullptr},
-    {command::kViewConsole, "&Console", "",
-     "Show or hide the console of the tools' runs\nConsole", ToolbarIcon::kNone, nullptr},
+    {command::kViewConsole, "&Console", "", "Show or hide the console of the tools' runs\nConsole",
+     ToolbarIcon::kNone, nullptr},
     {command::kZoomIn, "Zoom &In", "Ctrl++;Ctrl+=", "Show the diagram larger\nZoom In",
      ToolbarIcon::kNone, &MainWindow::OnZoomIn},
     {command::kZoomOut, "Zoom &Out", "Ctrl+-", "Show the diagram smaller\nZoom Out",
@@ -183,13 +184,13 @@ const MainWindow::CommandRow MainWindow::kCommands[] = {
     {command::kExportDiagram, "&Export Diagram...", "",
      "Write the diagram as a PNG picture or an SVG drawing\nExport Diagram", ToolbarIcon::kNone,
      &MainWindow::OnExportDiagram},
-    {command::kUserGuide, "&User Guide", "F1", "Open the user guide\nUser Guide", ToolbarIcon::kNone,
-     &MainWindow::OnUserGuide},
+    {command::kUserGuide, "&User Guide", "F1", "Open the user guide\nUser Guide",
+     ToolbarIcon::kNone, &MainWindow::OnUserGuide},
     {command::kAbout, "&About Kestrova2...", "",
      "Display program information, version number and copyright\nAbout", ToolbarIcon::kAbout,
      &MainWindow::OnAbout},
-    {command::kPrint, "&Print...", "Ctrl+P", "Print the active document\nPrint",
-     ToolbarIcon::kNone, &MainWindow::OnPrint},
+    {command::kPrint, "&Print...", "Ctrl+P", "Print the active document\nPrint", ToolbarIcon::kNone,
+     &MainWindow::OnPrint},
     {command::kPrintDirect, "Quick Print", "",
      "Print the active document using current options\nQuick Print", ToolbarIcon::kNone,
      &MainWindow::OnPrintDirect},
@@ -197,8 +198,8 @@ const MainWindow::CommandRow MainWindow::kCommands[] = {
      ToolbarIcon::kNone, &MainWindow::OnPrintPreview},
     {command::kUndo, "&Undo", "Ctrl+Z;Alt+Backspace", "Undo the last action\nUndo",
      ToolbarIcon::kNone, nullptr},
-    {command::kCut, "Cu&t", "Ctrl+X;Shift+Del", "Cut the selection and put it on the Clipboard\nCut",
-     ToolbarIcon::kNone, nullptr},
+    {command::kCut, "Cu&t", "Ctrl+X;Shift+Del",
+     "Cut the selection and put it on the Clipboard\nCut", ToolbarIcon::kNone, nullptr},
     {command::kCopy, "&Copy", "Ctrl+C;Ctrl+Ins",
      "Copy the selection and put it on the Clipboard\nCopy", ToolbarIcon::kNone, nullptr},
     {command::kPaste, "&Paste", "Ctrl+V;Shift+Ins", "Insert Clipboard contents\nPaste",
@@ -539,9 +540,8 @@ void MainWindow::UpdateStepTips() {
         const QString base = action->property(kBaseToolTip).toString();
         const std::string missing =
             document_.project ? MissingForStep(step, *document_.project) : std::string();
-        action->setToolTip(missing.empty() ? base
-                                           : base + QLatin1Char('\n') +
-                                                 QString::fromStdString(missing));
+        action->setToolTip(
+            missing.empty() ? base : base + QLatin1Char('\n') + QString::fromStdString(missing));
     }
 }
 

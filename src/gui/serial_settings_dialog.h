@@ -41,8 +41,9 @@ class SerialSettingsDialog : public QDialog {
 
     // The link must outlive the dialog. The boxes show its current settings each time the dialog
     // is shown.
-    explicit SerialSettingsDialog(SerialLink& link, QWidget* parent = nullptr,
-                                  const PortLister& ports = [] { return ListSerialPorts(); });
+    explicit SerialSettingsDialog(
+        SerialLink& link, QWidget* parent = nullptr,
+        const PortLister& ports = [] { return ListSerialPorts(); });
 
     QComboBox* Box(int id) const;
     // What the port in the port box is, as the line under it says.

@@ -77,7 +77,7 @@ int CFunction::Contains(const CFunction* other) const {
     return 0;
 }
 
-std::string CFunction::FileVariablesWarning() const {
+std::string CFunction::FileVariablesSentence() const {
     if (file_variables.empty()) {
         return {};
     }
@@ -85,9 +85,12 @@ std::string CFunction::FileVariablesWarning() const {
     for (const std::string& name : file_variables) {
         names += (names.empty() ? "" : ", ") + name;
     }
-    return "WARNING:  " + fname + " uses the file-scope variable" +
-           (file_variables.size() == 1 ? " " : "s ") + names +
-           ", which it does not share with the rest of the program outside its processor";
+    return fname + " uses the file-scope variable" + (file_variables.size() == 1 ? " " : "s ") +
+           names + ", which it does not share with the rest of the program outside its processor";
+}
+
+std::string CFunction::FileVariablesWarning() const {
+    return file_variables.empty() ? std::string() : "WARNING:  " + FileVariablesSentence();
 }
 
 int CFunction::MakeHardware() {

@@ -60,8 +60,10 @@ class CFunction : public CObj {
     std::vector<std::string> outside_obstacles;
     std::vector<std::string> slave_obstacles;
     std::vector<std::string> file_variables;
-    // The log's warning about file_variables; empty when there are none.
+    // The log's warning about file_variables, and the same said as a sentence; empty when there
+    // are none.
     std::string FileVariablesWarning() const;
+    std::string FileVariablesSentence() const;
     // What the last co-simulation measured of its calls, as its box shows it; never saved.
     std::string profile;
 

@@ -19,8 +19,8 @@ int PrepareQuartusDirectory(const CProject& root) {
     }
     MakeDirectory(root.quartus_dir);
     if (!CopyDirectory(root.quartus_dir, FilesDir + "quartus_project_directory/", root.dir)) {
-        ShowWarning("Can not copy quartus directory " + FilesDir + "quartus_project_directory/ to " +
-                    root.quartus_dir);
+        ShowWarning("Can not copy quartus directory " + FilesDir +
+                    "quartus_project_directory/ to " + root.quartus_dir);
         return 0;
     }
     return 1;

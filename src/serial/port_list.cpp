@@ -28,12 +28,13 @@ bool HasPrefix(const std::string& name, const char* prefix) { return name.rfind(
 std::string UsbDescription(const fs::path& sysfs, const std::string& tty) {
     std::error_code error;
     fs::path at = fs::canonical(sysfs / "class/tty" / tty / "device", error);
-    for (int depth = 0; !error && depth < 6 && at.has_relative_path(); ++depth, at = at.parent_path()) {
+    for (int depth = 0; !error && depth < 6 && at.has_relative_path();
+         ++depth, at = at.parent_path()) {
         const std::string product = ReadLine(at / "product");
         if (!product.empty()) {
             const std::string maker = ReadLine(at / "manufacturer");
             return maker.empty() || HasPrefix(product, maker.c_str()) ? product
-                                                                       : maker + " " + product;
+                                                                      : maker + " " + product;
         }
     }
     return {};
@@ -94,8 +95,8 @@ std::vector<SerialPortEntry> ListSerialPorts(const std::string& devices, const s
         if (linkError || !IsPortName(tty)) {
             continue;
         }
-        ports.push_back({entry->path().string(),
-                         Describe(sysfs, tty) + " (the stable name of " + tty + ")"});
+        ports.push_back(
+            {entry->path().string(), Describe(sysfs, tty) + " (the stable name of " + tty + ")"});
     }
     std::sort(ports.begin(), ports.end(),
               [](const SerialPortEntry& a, const SerialPortEntry& b) { return a.path < b.path; });

@@ -8,8 +8,8 @@
 
 #include <chrono>
 #include <cstddef>
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "serial/port_list.h"
@@ -48,7 +48,9 @@ class SerialLink {
     void RestoreDefaultSettings() { settings_ = defaults_; }
     // The settings last accepted with each port in this run, so that choosing a port again
     // brings its settings back; none for a port not chosen yet. Nothing is kept between runs.
-    void RememberForPort(const SerialSettings& settings) { perPort_[settings.comNumber] = settings; }
+    void RememberForPort(const SerialSettings& settings) {
+        perPort_[settings.comNumber] = settings;
+    }
     const SerialSettings* RememberedForPort(const std::string& comNumber) const {
         const auto found = perPort_.find(comNumber);
         return found == perPort_.end() ? nullptr : &found->second;

@@ -43,7 +43,8 @@ TEST_F(CDocument, OpensFromADirectoryWithADot) {
 TEST_F(CDocument, ExtensionIsCaseSensitive) {
     const std::string path = scratch_.Write("PROG.C", "void a(void) {}\n");
     EXPECT_EQ(document_.OpenFile(path), 0);
-    EXPECT_EQ(PromptTexts(), Strings{"File Extension not recognized (should be .c or .kpr): " + path});
+    EXPECT_EQ(PromptTexts(),
+              Strings{"File Extension not recognized (should be .c or .kpr): " + path});
 }
 
 TEST_F(CDocument, MissingFile) {

@@ -39,11 +39,12 @@ bool ChooseAt(DiagramGestures& gestures, Point at, Kind kind, const std::string&
 // live at a time: the objects of every system are in the one registry the gestures search.
 struct Recorded {
     Recorded()
-        : gestures(system.document,
-                   {.refresh = [this] { ++refreshes; },
-                    .changed = {},
-                    .recorded = [this](const PartitionChange& c) { names.push_back(c.description); },
-                    .surface = {}}) {}
+        : gestures(
+              system.document,
+              {.refresh = [this] { ++refreshes; },
+               .changed = {},
+               .recorded = [this](const PartitionChange& c) { names.push_back(c.description); },
+               .surface = {}}) {}
 
     System system;
     int refreshes = 0;
@@ -78,18 +79,27 @@ struct ChoiceCase {
 const ChoiceCase kChoices[] = {
     {"HardwareBlockIsADropOnEmptySpace", kShow, Kind::kHardwareBlock, "", {{kShow, kEmpty}}},
     {"SlaveFromHardwareIsAClick", kFilter, Kind::kSlaveProcessor, "", {{kFilter, kFilter}}},
-    {"SlaveFromSoftwareIsADropAndAClick", kCalc, Kind::kSlaveProcessor, "",
+    {"SlaveFromSoftwareIsADropAndAClick",
+     kCalc,
+     Kind::kSlaveProcessor,
+     "",
      {{kCalc, kEmpty}, {{200, 320}, {200, 320}}}},
     {"HardwareFromEmptySlaveIsAClick", kIdle, Kind::kHardwareBlock, "", {{kIdle, kIdle}}},
     {"SoftwareIsADropOnItsProcessor", kFilter, Kind::kSoftware, "", {{kFilter, kRootBox}}},
     {"SoftwareInsideASlaveStaysThere", kDsp, Kind::kSoftware, "", {{kDsp, kCtlBox}}},
     {"MoveToASlaveIsADropOnItsBox", kShow, Kind::kMoveToProcessor, "ctl", {{kShow, kCtlBox}}},
-    {"MoveToTheMainProcessor", kStep, Kind::kMoveToProcessor, "the main processor",
+    {"MoveToTheMainProcessor",
+     kStep,
+     Kind::kMoveToProcessor,
+     "the main processor",
      {{kStep, kRootBox}}},
     {"MoveToAnEmptySlave", kCalc, Kind::kMoveToProcessor, "idle", {{kCalc, kIdleBox}}},
     {"ByValueIsAClickOnTheModeBox", kModeB, Kind::kByValue, "", {{kModeB, kModeB}}},
     {"DirectionInIsOneClick", kLinkB, Kind::kDirection, "in", {{kLinkB, kLinkB}}},
-    {"DirectionOutIsTwoClicks", kModeB, Kind::kDirection, "out",
+    {"DirectionOutIsTwoClicks",
+     kModeB,
+     Kind::kDirection,
+     "out",
      {{kLinkB, kLinkB}, {kLinkB, kLinkB}}},
     {"SharedMemoryIsAClick", kMemory, Kind::kSharedMemory, "", {{kMemory, kMemory}}},
 };
@@ -145,19 +155,18 @@ TEST_F(DiagramMenuTest, OffersWhatCanBeDoneAndMarksWhatIs) {
     EXPECT_EQ(Shown(MenuChoicesFor(system_.show)),
               (std::vector<std::string>{"&Software *", "&Hardware block", "S&lave processor",
                                         "&Move to processor > the main processor *",
-                                        "&Move to processor > ctl",
-                                        "&Move to processor > idle"}));
+                                        "&Move to processor > ctl", "&Move to processor > idle"}));
     // A slave that runs functions can only stay one; it is not offered itself.
-    EXPECT_EQ(Shown(MenuChoicesFor(system_.ctl)),
-              (std::vector<std::string>{"&Software (off)", "&Hardware block (off)",
-                                        "S&lave processor *",
-                                        "&Move to processor > the main processor (off)",
-                                        "&Move to processor > idle (off)"}));
-    EXPECT_EQ(Find(kCtl, Kind::kSoftware).why, "ctl runs functions of its own: move them off it first");
+    EXPECT_EQ(
+        Shown(MenuChoicesFor(system_.ctl)),
+        (std::vector<std::string>{"&Software (off)", "&Hardware block (off)", "S&lave processor *",
+                                  "&Move to processor > the main processor (off)",
+                                  "&Move to processor > idle (off)"}));
+    EXPECT_EQ(Find(kCtl, Kind::kSoftware).why,
+              "ctl runs functions of its own: move them off it first");
     EXPECT_EQ(Shown(MenuChoicesFor(system_.b)),
-              (std::vector<std::string>{"Pass by &value", "Pass by &reference *",
-                                        "&Direction > in", "&Direction > out",
-                                        "&Direction > in and out *"}));
+              (std::vector<std::string>{"Pass by &value", "Pass by &reference *", "&Direction > in",
+                                        "&Direction > out", "&Direction > in and out *"}));
     EXPECT_EQ(Shown(MenuChoicesFor(system_.a)),
               (std::vector<std::string>{"Pass by &value * (off)", "Pass by &reference (off)",
                                         "&Direction > in * (off)", "&Direction > out (off)",
@@ -182,7 +191,8 @@ TEST_F(DiagramMenuTest, ChoosingWhatIsAlreadySoOrOffChangesNothing) {
 TEST_F(DiagramMenuTest, WhatNoStubCarriesIsOffWithTheReason) {
     system_.show->outside_obstacles = {"its parameter z is a structure"};
     system_.filter->slave_obstacles = {"its parameter b points to 16 elements"};
-    const std::string show = "show cannot run outside its processor: its parameter z is a structure.";
+    const std::string show =
+        "show cannot run outside its processor: its parameter z is a structure.";
     EXPECT_FALSE(Find(kShow, Kind::kHardwareBlock).enabled);
     EXPECT_EQ(Find(kShow, Kind::kHardwareBlock).why, show);
     EXPECT_EQ(Find(kFilter, Kind::kSlaveProcessor).why,
@@ -282,7 +292,8 @@ TEST_F(DiagramMenuTest, ToolTipsSayWhatAClickDoes) {
         {system_.ctl, "It runs functions of its own, so it stays a slave."},
         {system_.idle, "Click it to make it a hardware block again."},
         {system_.dsp, "a hardware block of the processor ctl"},
-        {system_.step, "step cannot run outside its processor: its parameter p is a function pointer."},
+        {system_.step,
+         "step cannot run outside its processor: its parameter p is a function pointer."},
         {system_.calc, "calc uses the file-scope variable gain"},
         {system_.b, "Click :reference to pass it by value. It goes in and out: click its line"},
         {&system_.b->link, "b: a pointer, passed by reference"},
@@ -305,9 +316,9 @@ TEST_F(DiagramMenuTest, LegendShowsEveryColourOfTheDiagram) {
         colours.push_back(row.colour);
     }
     using namespace diagram_style;
-    for (const Color colour : {kProcessor, kSoftwareFunction, kHardwareBlock, kSlaveNios,
-                               kBlockedFunction, kWarnedFunction, kParameterName, kParameterMode,
-                               kMemoryShared, kMemoryNotShared}) {
+    for (const Color colour :
+         {kProcessor, kSoftwareFunction, kHardwareBlock, kSlaveNios, kBlockedFunction,
+          kWarnedFunction, kParameterName, kParameterMode, kMemoryShared, kMemoryNotShared}) {
         EXPECT_NE(std::find(colours.begin(), colours.end(), colour), colours.end());
     }
 }

@@ -29,8 +29,8 @@ inline void SetLink(CLink& link, Point start, int middlex, Point end) {
     link.visible = 1;
 }
 
-inline CParameter* AddParameter(CFunction& function, const std::string& name, int pointer, Rect namerect,
-                         int modeLeft) {
+inline CParameter* AddParameter(CFunction& function, const std::string& name, int pointer,
+                                Rect namerect, int modeLeft) {
     auto* parameter = new CParameter;
     parameter->pname = name;
     parameter->asterix = pointer;

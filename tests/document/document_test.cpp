@@ -146,7 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
                         "void f(void) { x = ; }\n",
                         {"Error at line 1: ;\n", "Can not get program: %s"},
                         "buf length: "},
-        OpenFailureCase{"SyntaxError", "bad.kpr", "(project (version 1)", {},
+        OpenFailureCase{"SyntaxError",
+                        "bad.kpr",
+                        "(project (version 1)",
+                        {},
                         "ERROR:  in file bad.kpr at line 1: right parenthesis missing\n"},
         // The ")" closed the project early; what followed was once dropped without a word.
         OpenFailureCase{"StrayParenthesis",

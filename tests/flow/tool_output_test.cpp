@@ -17,8 +17,8 @@ struct LineCase {
 const LineCase kLines[] = {
     {"prog.c:12:5: error: 'x' undeclared (first use in this function)", ToolLineKind::kError,
      "prog.c", 12, 5},
-    {"prog.c:3: warning: implicit declaration of function 'f'", ToolLineKind::kWarning, "prog.c",
-     3, 0},
+    {"prog.c:3: warning: implicit declaration of function 'f'", ToolLineKind::kWarning, "prog.c", 3,
+     0},
     {"prog.c:7:10: fatal error: missing.h: No such file or directory", ToolLineKind::kError,
      "prog.c", 7, 10},
     {"c_dir/src/kestrova.h:40:3: note: declared here", ToolLineKind::kNote, "c_dir/src/kestrova.h",

@@ -142,9 +142,9 @@ TEST_P(VhdlFailureTest, OtherFilesAreStillGeneratedAndTheRunIsAborted) {
     }
     CProject& root = OpenDemo();
     EXPECT_EQ(GenerateVhdl(root), 0);
-    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Execution aborted: the VHDL in " +
-                                                      root.vhdl_dir +
-                                                      " is not complete; the log says what failed"});
+    EXPECT_EQ(PromptTexts(),
+              std::vector<std::string>{"Execution aborted: the VHDL in " + root.vhdl_dir +
+                                       " is not complete; the log says what failed"});
     EXPECT_EQ(Generated().size(), 19u);
     EXPECT_NE(LogText().find(c.logged), std::string::npos) << LogText();
     EXPECT_EQ(LogText().find("successfully"), std::string::npos);

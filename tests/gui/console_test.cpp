@@ -3,10 +3,10 @@
 #include <stdlib.h>
 
 #include <QApplication>
-#include <QSignalSpy>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -16,12 +16,12 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "gui_test_main.h"
 #include "core/prompts.h"
 #include "flow/run_command.h"
 #include "gui/console_dock.h"
 #include "gui/console_page.h"
 #include "gui/gui_console.h"
+#include "gui_test_main.h"
 
 namespace kestrova {
 
@@ -80,6 +80,9 @@ class ConsoleTest : public QObject {
             << QByteArray("\x1b]0;title\ais") << QStringList{"is"};
         QTest::newRow("tab to the next stop") << QByteArray("a\tb") << QStringList{"a       b"};
         QTest::newRow("character set choice dropped") << QByteArray("\x1b(Bx") << QStringList{"x"};
+        // A cursor sent far beyond any terminal's width must not make the line that long.
+        QTest::newRow("cursor moved absurdly far")
+            << QByteArray("a\x1b[2147483647Cb") << QStringList{"a" + QString(4095, u' ') + "b"};
         QTest::newRow("UTF-8 split across reads")
             << QByteArray("caf\xc3\xa9") << QStringList{"caf\u00e9"};
     }
@@ -148,8 +151,8 @@ class ConsoleTest : public QObject {
         const std::string text = CommandText(command);
         std::vector<std::string> reports;
         if (!succeeds) {
-            reports = {"Command " + text + " aborted (exit code " +
-                       std::to_string(LastExitCode()) + ")"};
+            reports = {"Command " + text + " aborted (exit code " + std::to_string(LastExitCode()) +
+                       ")"};
         } else if (wait != 1) {
             reports = {text + " is finished: it succeeded"};
         }
@@ -179,24 +182,27 @@ class ConsoleTest : public QObject {
         SetCommandConsole(&console_);
         QVERIFY(!CommandRunning());
         QVERIFY(LastExitCode() != 0);
-        QCOMPARE(Texts(prompts_), std::vector<std::string>{"Command sleep 30 aborted (exit code 129)"});
+        QCOMPARE(Texts(prompts_),
+                 std::vector<std::string>{"Command sleep 30 aborted (exit code 129)"});
     }
 
     void tab_says_how_the_step_ended_data() {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QColor>("colour");
-        QTest::newRow("succeeded") << "true" << "Synthesis \u2014 succeeded" << QColor(0, 120, 0);
-        QTest::newRow("failed") << "exit 3" << "Synthesis \u2014 failed (exit code 3)"
-                                << QColor(190, 0, 0);
+        QTest::newRow("succeeded") << "true"
+                                   << "Synthesis \u2014 succeeded" << QColor(0, 120, 0);
+        QTest::newRow("failed") << "exit 3"
+                                << "Synthesis \u2014 failed (exit code 3)" << QColor(190, 0, 0);
     }
 
     void tab_says_how_the_step_ended() {
         QFETCH(QString, script);
         QFETCH(QString, title);
         QFETCH(QColor, colour);
-        QCOMPARE(RunCommand(ToolCommand{{"bash", "-c", script.toStdString()}, "", "", "Synthesis"}, 0),
-                 1);
+        QCOMPARE(
+            RunCommand(ToolCommand{{"bash", "-c", script.toStdString()}, "", "", "Synthesis"}, 0),
+            1);
         QTRY_COMPARE_WITH_TIMEOUT(console_.Pages().size(), 1, kGuardMs);
         ConsolePage* page = console_.Pages().front();
         QTRY_VERIFY_WITH_TIMEOUT(!CommandRunning(), kGuardMs);
@@ -219,7 +225,8 @@ class ConsoleTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(!CommandRunning(), kGuardMs);
         QCOMPARE(page->Title(), QString("sleep 30 \u2014 stopped"));
         QVERIFY(!page->StopAction()->isEnabled());
-        QCOMPARE(Texts(prompts_), std::vector<std::string>{"Command sleep 30 aborted (exit code 129)"});
+        QCOMPARE(Texts(prompts_),
+                 std::vector<std::string>{"Command sleep 30 aborted (exit code 129)"});
     }
 
     // Copy takes everything when nothing is selected; Clear empties the page; Save Log writes the
@@ -246,8 +253,9 @@ class ConsoleTest : public QObject {
         page->findChild<QAction*>("saveLog")->trigger();
         const std::vector<std::string> texts = Texts(prompts_);
         QCOMPARE(texts.size(), size_t(1));
-        QVERIFY2(texts.front().rfind("Can not save the console's text to " +
-                                         scratch.path().toStdString() + ": ", 0) == 0,
+        QVERIFY2(texts.front().rfind(
+                     "Can not save the console's text to " + scratch.path().toStdString() + ": ",
+                     0) == 0,
                  texts.front().c_str());
         page->findChild<QAction*>("clear")->trigger();
         QCOMPARE(page->Text(), QString());
@@ -266,7 +274,9 @@ class ConsoleTest : public QObject {
             [&](const QString& path, int line) { opened << QString("%1 %2").arg(path).arg(line); });
         const std::string line = "prog.c:3:1: error: expected ';'";
         QCOMPARE(RunCommand(ToolCommand{{"bash", "-c", "echo \"" + line + "\"; echo gone.c:4: x"},
-                                        "", scratch.path().toStdString(), ""},
+                                        "",
+                                        scratch.path().toStdString(),
+                                        ""},
                             1),
                  0 + 1);
         ConsolePage* page = console_.Pages().front();
@@ -315,7 +325,8 @@ class ConsoleTest : public QObject {
         QCOMPARE(console_.Dock()->Tabs()->currentWidget(), console_.Pages().back());
     }
 
-    // The editor named by the environment gets the line and the path as arguments of their own.
+    // The editor that VISUAL names gets the line and the path as arguments of their own; the path
+    // is never read by a shell.
     void editor_gets_the_line_and_the_file() {
         QTemporaryDir scratch;
         const QString record = scratch.filePath("args");
@@ -326,19 +337,21 @@ class ConsoleTest : public QObject {
         script.close();
         script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                               QFileDevice::ExeOwner);
+        const bool hadVisual = qEnvironmentVariableIsSet("VISUAL");
         const QByteArray visual = qgetenv("VISUAL");
-        qunsetenv("VISUAL");
-        qputenv("EDITOR", ('"' + editor + '"').toUtf8());
+        qputenv("VISUAL", ('"' + editor + '"').toUtf8());
         const QString file = scratch.filePath("a b;$(x).c");
-        QVERIFY(OpenFileInEditor(file, 7));
+        const bool started = OpenFileInEditor(file, 7);
+        if (hadVisual) {
+            qputenv("VISUAL", visual);
+        } else {
+            qunsetenv("VISUAL");
+        }
+        QVERIFY(started);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(record).size() > 0, kGuardMs);
         QFile args(record);
         QVERIFY(args.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(args.readAll()), "+7|" + file + "|");
-        qunsetenv("EDITOR");
-        if (!visual.isEmpty()) {
-            qputenv("VISUAL", visual);
-        }
     }
 
   private:

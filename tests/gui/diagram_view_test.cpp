@@ -4,14 +4,14 @@
 //   with arrow heads at both ends), ctl (slave running step); memory not shared.
 // Points are taken from the layout's geometry, so the test follows whatever the font measures.
 #include <QApplication>
-#include <QMenu>
-#include <QWheelEvent>
-#include <cmath>
 #include <QImage>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -120,6 +120,7 @@ class DiagramViewTest : public QObject {
     void zoomKeepsThePointUnderTheCursor();
     void fitShowsTheWholeDiagram();
     void contextMenuDoesWhatTheGestureDoes();
+    void rightClickDuringADragIsIgnored();
     void toolTipsSayWhatAClickDoes();
     void dragShowsWhereTheDropGoes();
     void colours_data();
@@ -170,8 +171,8 @@ void DiagramViewTest::gestures_data() {
                                         std::pair("click hardware block", kClickHardwareBlock)}) {
         QTest::newRow(name) << int(gesture) << none << 1.0;
         QTest::newRow(QByteArray(name) + ", scrolled") << int(gesture) << scrolled << 1.0;
-        QTest::newRow(QByteArray(name) + ", zoomed in and scrolled") << int(gesture) << scrolled
-                                                                     << 2.5;
+        QTest::newRow(QByteArray(name) + ", zoomed in and scrolled")
+            << int(gesture) << scrolled << 2.5;
         QTest::newRow(QByteArray(name) + ", zoomed out") << int(gesture) << none << 0.67;
     }
 }
@@ -228,8 +229,8 @@ void DiagramViewTest::gestures() {
     const QImage before = view_->Window().copy();
     QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, pressAt - scroll);
     // The drag rectangle covers the pressed box where the window shows it.
-    const QString mismatch = InversionMismatch(before, view_->Window(),
-                                               pressedOnWindow.intersected(viewport->rect()));
+    const QString mismatch =
+        InversionMismatch(before, view_->Window(), pressedOnWindow.intersected(viewport->rect()));
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     QTest::mouseMove(viewport, (pressAt + releaseAt) / 2 - scroll);
     QTest::mouseMove(viewport, releaseAt - scroll);
@@ -371,10 +372,39 @@ void DiagramViewTest::contextMenuDoesWhatTheGestureDoes() {
     QCOMPARE(menus, 1);
 }
 
+// A right click in the middle of a drag is neither a menu nor the end of the drag.
+void DiagramViewTest::rightClickDuringADragIsIgnored() {
+    CFunction* show = FindFunction(document_->project.get(), "show");
+    CFunction* filter = FindFunction(document_->project.get(), "filter");
+    int menus = 0;
+    view_->SetMenuRunner([&](QMenu&, QPoint) -> QAction* {
+        ++menus;
+        return nullptr;
+    });
+    QWidget* viewport = view_->viewport();
+    const QPoint empty(filter->rect.left + 10, filter->rect.bottom + 5);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, Center(show->rect));
+    QTest::mouseMove(viewport, empty);
+    QMouseEvent rightDown(QEvent::MouseButtonPress, empty, viewport->mapToGlobal(empty),
+                          Qt::RightButton, Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &rightDown);
+    QMouseEvent rightUp(QEvent::MouseButtonRelease, empty, viewport->mapToGlobal(empty),
+                        Qt::RightButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &rightUp);
+    QCOMPARE(menus, 0);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, empty);
+    QCOMPARE(show->hardware, 1);
+    // Pressed on one object and released on another, the right button opens no menu.
+    QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, Center(filter->rect));
+    QTest::mouseRelease(viewport, Qt::RightButton, Qt::NoModifier,
+                        Center(document_->memory->rect));
+    QCOMPARE(menus, 0);
+}
+
 void DiagramViewTest::toolTipsSayWhatAClickDoes() {
     CFunction* filter = FindFunction(document_->project.get(), "filter");
-    QVERIFY(view_->ToolTipAt(Center(filter->rect)).contains(
-        QStringLiteral("Click it to make it a slave processor")));
+    QVERIFY(view_->ToolTipAt(Center(filter->rect))
+                .contains(QStringLiteral("Click it to make it a slave processor")));
     QVERIFY(view_->ToolTipAt(Center(document_->memory->rect)).contains(QStringLiteral("Click it")));
     QVERIFY(view_->ToolTipAt(QPoint(790, 590)).isEmpty());
     view_->SetZoom(2.0, QPoint(0, 0));
@@ -397,8 +427,15 @@ void DiagramViewTest::dragShowsWhereTheDropGoes() {
     QTest::mouseMove(viewport, onSlave);
     QCOMPARE(viewport->cursor().shape(), Qt::DragMoveCursor);
     QCOMPARE(hints.last().first().toString(), QStringLiteral("Move show onto ctl"));
-    const QImage over = viewport->grab().toImage().convertToFormat(before.format());
-    QVERIFY(over != view_->Window());  // the outline and the label lie over the window's image
+    // The outline lies over the window's image, green, just outside the box it would land on.
+    const QImage over = viewport->grab().toImage();
+    int green = 0;
+    for (int x = ctl->rect.left; x < ctl->rect.right; ++x) {
+        const QColor shown = over.pixelColor(x, ctl->rect.top - 2);
+        green += shown.green() > 100 && shown.red() < 80 && shown.blue() < 80 ? 1 : 0;
+    }
+    QVERIFY2(green > ctl->rect.Width() / 3, qPrintable(QString::number(green)));
+    QCOMPARE(view_->Window().pixelColor(ctl->rect.left + 4, ctl->rect.top - 2), QColor(Qt::white));
     QTest::mouseMove(viewport, Center(filter->rect));
     QCOMPARE(viewport->cursor().shape(), Qt::ForbiddenCursor);
     QCOMPARE(hints.last().first().toString(),

@@ -6,11 +6,9 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDockWidget>
-#include <QTextBrowser>
-#include <QTimer>
-#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,22 +16,24 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUndoStack>
+#include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
+#include <QUndoStack>
 #include <filesystem>
 #include <memory>
 
-#include "gui_test_main.h"
 #include "core/core.h"
 #include "document/document.h"
+#include "flow/flow.h"
 #include "gui/commands.h"
 #include "gui/console_dock.h"
 #include "gui/console_page.h"
-#include "gui/gui_console.h"
-#include "flow/flow.h"
 #include "gui/diagram_view.h"
+#include "gui/gui_console.h"
 #include "gui/log_pane.h"
 #include "gui/main_window.h"
+#include "gui_test_main.h"
 #include "model/model.h"
 #include "serial/serial.h"
 
@@ -156,9 +156,11 @@ void MainWindowTest::menus_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("items");
     QTest::newRow("file") << "&File"
-                          << QStringList{"&New", "&Open...", "&Save", "Save &As...", "Reload...",
-                                         "&Close", "-", "&Export Diagram...", "&Print...",
-                                         "Print Pre&view", "-", "Recent File", "-", "&Quit"};
+                          << QStringList{
+                                 "&New",      "&Open...",       "&Save", "Save &As...",
+                                 "Reload...", "&Close",         "-",     "&Export Diagram...",
+                                 "&Print...", "Print Pre&view", "-",     "Recent File",
+                                 "-",         "&Quit"};
     QTest::newRow("edit") << "&Edit" << QStringList{"&Undo", "&Redo"};
     QTest::newRow("tools") << "&Tools"
                            << QStringList{"Generate &VHDL", "&Generate C", "&Compile C",
@@ -166,9 +168,8 @@ void MainWindowTest::menus_data() {
                                           "Co-si&mulate"};
     QTest::newRow("com") << "&COM" << QStringList{"&Connect", "&Disconnect", "COM &Settings..."};
     QTest::newRow("view") << "&View"
-                          << QStringList{"&Toolbar", "&Status Bar", "&Legend", "&Console", "-",
-                                         "Zoom &In",
-                                         "Zoom &Out", "&Actual Size", "&Fit"};
+                          << QStringList{"&Toolbar", "&Status Bar", "&Legend",      "&Console", "-",
+                                         "Zoom &In", "Zoom &Out",   "&Actual Size", "&Fit"};
     QTest::newRow("help") << "&Help" << QStringList{"&User Guide", "-", "&About Kestrova2..."};
 }
 
@@ -593,10 +594,26 @@ void MainWindowTest::exportWritesThePictureAndTheDrawing() {
     window_->Action(command::kExportDiagram)->trigger();
     const std::vector<RecordingPrompts::Entry> entries = prompts_.Entries();
     QCOMPARE(entries.size(), size_t(1));
-    QCOMPARE(entries[0].kind, RecordingPrompts::Entry::kError);
-    QVERIFY2(entries[0].text.rfind("Can not export the diagram to " + target.toStdString() + ": ", 0) == 0,
+    QCOMPARE(entries[0].kind, RecordingPrompts::Entry::kWarning);
+    QVERIFY2(entries[0].text.rfind("Can not export the diagram to " + target.toStdString() + ": ",
+                                   0) == 0,
              entries[0].text.c_str());
     QVERIFY(QDir(scratch_->path()).entryList({"*.png", "*.svg"}, QDir::Files).size() == 2);
+    // A name the picture cannot take is refused before anything is written: it might be the
+    // user's C file.
+    prompts_.Clear();
+    target = scratch_->filePath("demo.c");
+    const QByteArray source = [&] {
+        QFile file(target);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    window_->Action(command::kExportDiagram)->trigger();
+    QCOMPARE(prompts_.Texts(), std::vector<std::string>{"Can not export the diagram to " +
+                                                        target.toStdString() +
+                                                        ": the name must end in .png or .svg"});
+    QFile kept(target);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), source);
     // Cancelled: nothing is written or said.
     prompts_.Clear();
     target.clear();
@@ -647,23 +664,42 @@ void MainWindowTest::toolRunsInTheConsoleDock() {
     QtCommandConsole console;
     SetCommandConsole(&console);
     window_->AttachConsole(console);
+    QVERIFY(window_->OpenDocumentFile(CopyDemo()));  // a recent file to open meanwhile
     const auto* toolPane = window_->statusBar()->findChild<QLabel*>(QStringLiteral("toolPane"));
     QVERIFY(toolPane != nullptr);
+    QStringList enabledMeanwhile;
     bool heldMeanwhile = false;
+    bool reopened = true;
     QTimer probe;
     probe.setInterval(20);
     connect(&probe, &QTimer::timeout, this, [&] {
-        if (!window_->Console()->Pages().isEmpty() && !window_->Console()->Pages().front()->Ended()) {
-            heldMeanwhile = !window_->Action(command::kGenerateVhdl)->isEnabled() &&
-                            !window_->centralWidget()->isEnabled() &&
-                            window_->Console()->isEnabled() && window_->Console()->isVisible() &&
-                            toolPane->text() == QStringLiteral("Compilation \u2014 running");
-            probe.stop();
+        const QList<ConsolePage*> pages = window_->Console()->Pages();
+        if (pages.isEmpty() || pages.front()->Ended()) {
+            return;
         }
+        probe.stop();
+        // Nothing that could replace the project is reachable, in a menu or by its keys; the
+        // console, and the way back to it, are.
+        for (QAction* action : window_->findChildren<QAction*>()) {
+            if (action->isEnabled() && action->menu() == nullptr && !action->isSeparator() &&
+                !window_->Console()->isAncestorOf(qobject_cast<QWidget*>(action->parent()))) {
+                enabledMeanwhile << action->text();
+            }
+        }
+        heldMeanwhile = !window_->centralWidget()->isEnabled() &&
+                        window_->Console()->isEnabled() && window_->Console()->isVisible() &&
+                        pages.front()->StopAction()->isEnabled() &&
+                        toolPane->text() == QStringLiteral("Compilation \u2014 running");
+        reopened = window_->OpenDocumentFile(window_->RecentFiles().value(0));
     });
     probe.start();
+    CProject* project = document_->project.get();
     QCOMPARE(RunCommand(ToolCommand{{"bash", "-c", "sleep 0.5"}, "", "", "Compilation"}, 1), 1);
     QVERIFY(heldMeanwhile);
+    QCOMPARE(enabledMeanwhile, QStringList{"&Console"});
+    QVERIFY(!reopened);
+    QCOMPARE(document_->project.get(), project);
+    QVERIFY(window_->Action(command::kRecentFile)->isEnabled());
     QVERIFY(window_->Action(command::kGenerateVhdl)->isEnabled());
     QVERIFY(window_->centralWidget()->isEnabled());
     QCOMPARE(toolPane->text(), QStringLiteral("Compilation \u2014 succeeded"));
@@ -672,13 +708,26 @@ void MainWindowTest::toolRunsInTheConsoleDock() {
              1);
     QVERIFY(window_->Action(command::kGenerateVhdl)->isEnabled());
     QVERIFY(window_->centralWidget()->isEnabled());
-    QTRY_COMPARE_WITH_TIMEOUT(toolPane->text(), QStringLiteral("Synthesis \u2014 failed (exit code 2)"),
-                              20000);
+    QTRY_COMPARE_WITH_TIMEOUT(toolPane->text(),
+                              QStringLiteral("Synthesis \u2014 failed (exit code 2)"), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!CommandRunning(), 20000);
     WaitForBackgroundCommand();
     QCOMPARE(window_->Console()->Pages().size(), 2);
     QCOMPARE(prompts_.Texts(),
              std::vector<std::string>{"Command bash -c sleep 0.2; exit 2 aborted (exit code 2)"});
+
+    // A key the tool takes is not the window's shortcut: Ctrl+N typed into a running tool's
+    // console leaves the document open, and the tool gets it.
+    prompts_.Clear();
+    QCOMPARE(RunCommand({"bash", "-c", "echo ready; read -r line; echo \"[${#line}]\""}, 0), 1);
+    ConsolePage* page = window_->Console()->Pages().back();
+    QTRY_VERIFY_WITH_TIMEOUT(page->Text().contains("ready"), 20000);
+    QTest::keyClick(page->View(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(page->View(), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(page->Ended(), 20000);
+    QVERIFY(page->Text().contains("[1]"));
+    QCOMPARE(document_->project.get(), project);
+    WaitForBackgroundCommand();
     SetCommandConsole(nullptr);
 }
 
@@ -697,7 +746,8 @@ void MainWindowTest::stepTooltipsSayWhatIsMissing() {
     emit tools->aboutToShow();
     QCOMPARE(route->toolTip(), QStringLiteral("Place and Route"));
     QVERIFY(window_->Action(command::kRun)->toolTip().contains(QStringLiteral("Compile C first")));
-    QCOMPARE(window_->Action(command::kGenerateVhdl)->toolTip(), QStringLiteral("Generate VHDL Files"));
+    QCOMPARE(window_->Action(command::kGenerateVhdl)->toolTip(),
+             QStringLiteral("Generate VHDL Files"));
 }
 
 // Qt needs a private runtime directory, and the settings go to a scratch place, before the

@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <thread>
 
-#include "gui_test_main.h"
 #include "gui/qt_prompts.h"
+#include "gui_test_main.h"
 
 namespace kestrova {
 
@@ -82,18 +82,37 @@ class QtPromptsTest : public QObject {
             ShowWarning("Command x aborted (exit code 1)");
             QVERIFY(!AskYesNo("Would you like to see the log?"));
             std::thread other([] { ShowMessage("x is finished: it succeeded"); });
-            while (shown_.size() < 3) {
-                QTest::qWait(10);
-            }
+            QTRY_COMPARE_WITH_TIMEOUT(shown_.size(), 3, 20000);
             other.join();
             ShowWarning("Error with compilation");
         }
-        QCOMPARE(shown_, (QStringList{
-                             QStringLiteral("%1:Command x aborted (exit code 1)").arg(int(QMessageBox::Warning)),
-                             QStringLiteral("%1:Would you like to see the log?").arg(int(QMessageBox::Question)),
-                             QStringLiteral("%1:x is finished: it succeeded").arg(int(QMessageBox::Information)),
-                             QStringLiteral("%1:Error with compilation").arg(int(QMessageBox::Warning)),
-                         }));
+        QCOMPARE(
+            shown_,
+            (QStringList{
+                QStringLiteral("%1:Command x aborted (exit code 1)").arg(int(QMessageBox::Warning)),
+                QStringLiteral("%1:Would you like to see the log?").arg(int(QMessageBox::Question)),
+                QStringLiteral("%1:x is finished: it succeeded").arg(int(QMessageBox::Information)),
+                QStringLiteral("%1:Error with compilation").arg(int(QMessageBox::Warning)),
+            }));
+    }
+
+    // What the user does while a step waits in an event loop of its own shows at once, and the
+    // step's batch goes on after.
+    void aPauseLetsTheUserSpeak() {
+        {
+            const QtPrompts::Batch batch;
+            ShowWarning("Command bash compile_script aborted (exit code 1)");
+            {
+                const QtPrompts::Pause meanwhile;
+                ShowWarning("Can not save the console's text to /x: Permission denied");
+                QCOMPARE(shown_.size(), 1);
+            }
+            ShowWarning("Error with compilation of the programs in /p/c_dir/");
+            QCOMPARE(shown_.size(), 1);
+        }
+        QCOMPARE(shown_.size(), 2);
+        QVERIFY(shown_.back().endsWith("(exit code 1)\nError with compilation of the programs in "
+                                       "/p/c_dir/"));
     }
 
   private:

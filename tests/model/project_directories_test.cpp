@@ -62,11 +62,11 @@ TEST_F(ProjectDirectoriesTest, SecondPreparationCopiesNothing) {
 TEST_F(ProjectDirectoriesTest, MissingInstallationCopyStopsThePreparation) {
     FilesDir = project_.Path() + "nowhere/";
     EXPECT_EQ(PrepareProjectDirectories(*root_), 0);
-    EXPECT_EQ(PromptTexts(),
-              (std::vector<std::string>{"Invalid search: " + FilesDir +
-                                            "quartus_project_directory/: No such file or directory",
-                                        "Can not copy quartus directory " + FilesDir +
-                                            "quartus_project_directory/ to " + root_->quartus_dir}));
+    EXPECT_EQ(PromptTexts(), (std::vector<std::string>{
+                                 "Invalid search: " + FilesDir +
+                                     "quartus_project_directory/: No such file or directory",
+                                 "Can not copy quartus directory " + FilesDir +
+                                     "quartus_project_directory/ to " + root_->quartus_dir}));
     EXPECT_EQ(root_->functions_dir, "");
 }
 

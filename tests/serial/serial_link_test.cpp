@@ -254,62 +254,62 @@ TEST_P(BadSettingsTest, ReportedAsErrorsAndLogged) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, BadSettingsTest,
-    ::testing::Values(BadSettingsCase{"parity_in_lower_case",
-                                      [](SerialSettings& s) { s.parity = "none"; },
-                                      {"Error in parity \"none\" for {dev}"},
-                                      1},
-                      BadSettingsCase{"parity_with_a_blank",
-                                      [](SerialSettings& s) { s.parity = "Even "; },
-                                      {"Error in parity \"Even \" for {dev}"},
-                                      1},
-                      BadSettingsCase{"stop_bits_unknown",
-                                      [](SerialSettings& s) { s.stopBits = "3"; },
-                                      {"Error in stop bits \"3\" for {dev}"},
-                                      1},
-                      BadSettingsCase{"both_unknown_in_order",
-                                      [](SerialSettings& s) {
-                                          s.parity = "";
-                                          s.stopBits = "two";
-                                      },
-                                      {"Error in parity \"\" for {dev}",
-                                       "Error in stop bits \"two\" for {dev}"},
-                                      1},
-                      BadSettingsCase{"speed_not_a_number",
-                                      [](SerialSettings& s) { s.bitsPerSecond = "abc"; },
-                                      {"error in com1 settings: 22 ({dev} refuses them: Invalid argument)"},
-                                      0},
-                      BadSettingsCase{"speed_zero",
-                                      [](SerialSettings& s) { s.bitsPerSecond = "0"; },
-                                      {"error in com1 settings: 22 ({dev} refuses them: Invalid argument)"},
-                                      0},
-                      BadSettingsCase{"speed_negative",
-                                      [](SerialSettings& s) { s.bitsPerSecond = "-9600"; },
-                                      {"error in com1 settings: 22 ({dev} refuses them: Invalid argument)"},
-                                      0},
-                      BadSettingsCase{"speed_beyond_32_bits",
-                                      [](SerialSettings& s) { s.bitsPerSecond = "99999999999"; },
-                                      {"error in com1 settings: 22 ({dev} refuses them: Invalid argument)"},
-                                      0},
-                      BadSettingsCase{"data_bits_nine",
-                                      [](SerialSettings& s) { s.dataBits = "9"; },
-                                      {"error in com1 settings: 22 ({dev} refuses them: Invalid argument)"},
-                                      0},
-                      BadSettingsCase{"data_bits_empty",
-                                      [](SerialSettings& s) { s.dataBits = ""; },
-                                      {"error in com1 settings: 22 ({dev} refuses them: Invalid argument)"},
-                                      0},
-                      BadSettingsCase{"data_bits_four",
-                                      [](SerialSettings& s) { s.dataBits = "4"; },
-                                      {"error in com1 settings: 22 ({dev} refuses them: Invalid argument)"},
-                                      0},
-                      BadSettingsCase{"parity_reported_before_refusal",
-                                      [](SerialSettings& s) {
-                                          s.parity = "odd";
-                                          s.bitsPerSecond = "";
-                                      },
-                                      {"Error in parity \"odd\" for {dev}",
-                                       "error in com1 settings: 22 ({dev} refuses them: Invalid argument)"},
-                                      0}),
+    ::testing::Values(
+        BadSettingsCase{"parity_in_lower_case",
+                        [](SerialSettings& s) { s.parity = "none"; },
+                        {"Error in parity \"none\" for {dev}"},
+                        1},
+        BadSettingsCase{"parity_with_a_blank",
+                        [](SerialSettings& s) { s.parity = "Even "; },
+                        {"Error in parity \"Even \" for {dev}"},
+                        1},
+        BadSettingsCase{"stop_bits_unknown",
+                        [](SerialSettings& s) { s.stopBits = "3"; },
+                        {"Error in stop bits \"3\" for {dev}"},
+                        1},
+        BadSettingsCase{"both_unknown_in_order",
+                        [](SerialSettings& s) {
+                            s.parity = "";
+                            s.stopBits = "two";
+                        },
+                        {"Error in parity \"\" for {dev}", "Error in stop bits \"two\" for {dev}"},
+                        1},
+        BadSettingsCase{"speed_not_a_number",
+                        [](SerialSettings& s) { s.bitsPerSecond = "abc"; },
+                        {"error in com1 settings: 22 ({dev} refuses them: Invalid argument)"},
+                        0},
+        BadSettingsCase{"speed_zero",
+                        [](SerialSettings& s) { s.bitsPerSecond = "0"; },
+                        {"error in com1 settings: 22 ({dev} refuses them: Invalid argument)"},
+                        0},
+        BadSettingsCase{"speed_negative",
+                        [](SerialSettings& s) { s.bitsPerSecond = "-9600"; },
+                        {"error in com1 settings: 22 ({dev} refuses them: Invalid argument)"},
+                        0},
+        BadSettingsCase{"speed_beyond_32_bits",
+                        [](SerialSettings& s) { s.bitsPerSecond = "99999999999"; },
+                        {"error in com1 settings: 22 ({dev} refuses them: Invalid argument)"},
+                        0},
+        BadSettingsCase{"data_bits_nine",
+                        [](SerialSettings& s) { s.dataBits = "9"; },
+                        {"error in com1 settings: 22 ({dev} refuses them: Invalid argument)"},
+                        0},
+        BadSettingsCase{"data_bits_empty",
+                        [](SerialSettings& s) { s.dataBits = ""; },
+                        {"error in com1 settings: 22 ({dev} refuses them: Invalid argument)"},
+                        0},
+        BadSettingsCase{"data_bits_four",
+                        [](SerialSettings& s) { s.dataBits = "4"; },
+                        {"error in com1 settings: 22 ({dev} refuses them: Invalid argument)"},
+                        0},
+        BadSettingsCase{"parity_reported_before_refusal",
+                        [](SerialSettings& s) {
+                            s.parity = "odd";
+                            s.bitsPerSecond = "";
+                        },
+                        {"Error in parity \"odd\" for {dev}",
+                         "error in com1 settings: 22 ({dev} refuses them: Invalid argument)"},
+                        0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SerialLinkTest, UnknownParityAndStopBitsKeepTheLinesOwn) {
@@ -474,7 +474,8 @@ TEST_F(SerialLinkTest, BoardThatDoesNotReadStopsTheSendingAtTheStallLimit) {
               0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     const std::vector<std::string> reports = {
-        "No progress sending to " + pty_.SlavePath() + " for 0.2 s: the board does not take the bytes",
+        "No progress sending to " + pty_.SlavePath() +
+            " for 0.2 s: the board does not take the bytes",
         "Buffer not sent successfully to " + pty_.SlavePath()};
     EXPECT_EQ(PromptTexts(), reports);
     EXPECT_EQ(link_.ClosePort(), 1);  // at once: what was queued is gone
