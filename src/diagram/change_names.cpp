@@ -21,6 +21,16 @@ std::string ProcessorName(const CProject& processor) {
     return slave == nullptr ? std::string("the main processor") : "the processor " + slave->fname;
 }
 
+const CParameter* ParameterOf(const CLink& link) {
+    for (CObj* object : ObjectList) {
+        if (object->IsKindOf(ObjKind::kParameter) &&
+            &static_cast<CParameter*>(object)->link == &link) {
+            return static_cast<CParameter*>(object);
+        }
+    }
+    return nullptr;
+}
+
 std::string DirectionName(int direction) {
     static const char* const kDirections[] = {"in", "out", "in and out"};
     return direction >= 1 && direction <= 3 ? kDirections[direction - 1] : "";
@@ -39,9 +49,12 @@ std::string ClickDescription(const CObj& target) {
                    (parameter.byvalue == 1 ? " by value" : " by reference");
         }
         case ObjKind::kLink: {
-            const std::string direction = DirectionName(static_cast<const CLink&>(target).dir);
-            return direction.empty() ? std::string("Change a direction")
-                                     : "Make a direction " + direction;
+            const auto& link = static_cast<const CLink&>(target);
+            const std::string direction = DirectionName(link.dir);
+            const CParameter* parameter = ParameterOf(link);
+            const std::string whose =
+                parameter != nullptr ? parameter->pname + "'s direction" : std::string("a direction");
+            return direction.empty() ? "Change " + whose : "Make " + whose + " " + direction;
         }
         case ObjKind::kMemory:
             return static_cast<const CMemory&>(target).shared == 1
@@ -62,6 +75,15 @@ std::string MoveOntoDescription(const CFunction& function, const CFunction& onto
 
 std::string MoveToProcessorDescription(const CFunction& function, const CProject& processor) {
     return "Move " + function.fname + " to " + ProcessorName(processor);
+}
+
+std::string MoveToMainColumnDescription(const CLink& link) {
+    for (CObj* object : ObjectList) {
+        if (object->IsKindOf(ObjKind::kFunction) && &static_cast<CFunction*>(object)->link == &link) {
+            return "Move " + static_cast<CFunction*>(object)->fname + " to the main column";
+        }
+    }
+    return "Move a block to the main column";
 }
 
 }  // namespace kestrova

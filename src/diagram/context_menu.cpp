@@ -225,13 +225,7 @@ CObj* MenuSubject(CObj* object) {
         case ObjKind::kMemory:
             return object;
         case ObjKind::kLink:
-            for (CObj* live : ObjectList) {
-                if (live->IsKindOf(ObjKind::kParameter) &&
-                    &static_cast<CParameter*>(live)->link == object) {
-                    return live;
-                }
-            }
-            return nullptr;
+            return const_cast<CParameter*>(ParameterOf(*static_cast<CLink*>(object)));
         default:
             return nullptr;
     }

@@ -37,6 +37,7 @@ struct DropPreview {
     std::string obstacle;        // why the release would be refused; acts is false then
     std::string description;     // «Move show to hardware»; empty when the drop means nothing
     std::optional<Rect> target;  // the box it lands on, in diagram points; none for empty space
+    bool overItself = false;     // the mouse is still on the dragged function: a click so far
 };
 
 DropPreview PreviewDrop(CFunction& dragged, CObj* target);

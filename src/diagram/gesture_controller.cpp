@@ -144,7 +144,12 @@ DropPreview DiagramGestures::PreviewAt(Point window, Point scroll) const {
         return {};
     }
     CObj* target = ObjectAt(Add(window, scroll));
-    return target == function ? DropPreview{} : PreviewDrop(*function, target);
+    if (target == function) {
+        DropPreview itself;
+        itself.overItself = true;
+        return itself;
+    }
+    return PreviewDrop(*function, target);
 }
 
 void DiagramGestures::RightButtonDown(Point window, Point scroll) {
@@ -166,7 +171,7 @@ bool DiagramGestures::RightButtonUp(Point window, Point scroll) {
             return link->DropOnProject(document_.project.get(), rightPressPoint_.x,
                                        rightPressPoint_.y, p.x, p.y) == 1;
         },
-        [] { return std::string("Move a link"); });
+        [&] { return MoveToMainColumnDescription(*link); });
 }
 
 // Several gestures redraw without changing anything (a drop onto a plain hardware block, a

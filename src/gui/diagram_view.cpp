@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -334,16 +335,14 @@ void DiagramView::PaintDragFeedback(QPainter& painter) const {
     if (box == ToViewport(dragged->rect)) {
         return;  // not moved yet: the box itself shows what is dragged
     }
-    QColor fill = palette().color(QPalette::ToolTipBase);
-    fill.setAlpha(210);
-    painter.setPen(QPen(palette().color(QPalette::ToolTipText), 1));
+    // A ghost of the box over the inverted rectangle, which alone would look like a stain.
+    QColor fill = palette().color(QPalette::Highlight);
+    fill.setAlpha(225);
+    painter.setPen(QPen(palette().color(QPalette::HighlightedText), 1, Qt::DashLine));
     painter.setBrush(fill);
-    const QString name = QString::fromStdString(dragged->fname);
-    const QRect label = painter.fontMetrics().boundingRect(name).adjusted(-4, -2, 4, 2);
-    QRect shown = label;
-    shown.moveCenter(box.center());
-    painter.drawRoundedRect(shown, 3, 3);
-    painter.drawText(shown, Qt::AlignCenter, name);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.setPen(palette().color(QPalette::HighlightedText));
+    painter.drawText(box, Qt::AlignCenter, QString::fromStdString(dragged->fname));
 }
 
 void DiagramView::UpdateDragFeedback(QPoint viewport) {
@@ -353,17 +352,20 @@ void DiagramView::UpdateDragFeedback(QPoint viewport) {
     }
     const GesturePoint at = ForGestures(viewport);
     preview_ = gestures_->PreviewAt(at.window, at.scroll);
-    if (preview_->description.empty()) {
+    if (preview_->overItself) {
         this->viewport()->setCursor(Qt::ClosedHandCursor);
     } else {
         this->viewport()->setCursor(preview_->acts ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
     }
+    const QString name = QString::fromStdString(gestures_->Dragged()->fname);
     QString hint = QString::fromStdString(preview_->obstacle);
-    if (hint.isEmpty() && !preview_->description.empty()) {
-        hint =
-            preview_->acts
-                ? QString::fromStdString(preview_->description)
-                : tr("%1: nothing would change").arg(QString::fromStdString(preview_->description));
+    if (!hint.isEmpty() || preview_->overItself) {
+    } else if (preview_->description.empty()) {
+        hint = tr("Nothing happens when %1 is dropped here").arg(name);
+    } else {
+        hint = preview_->acts ? QString::fromStdString(preview_->description)
+                              : tr("%1: nothing would change")
+                                    .arg(QString::fromStdString(preview_->description));
     }
     emit dropHint(hint);
     this->viewport()->update();
@@ -392,6 +394,8 @@ void DiagramView::scrollContentsBy(int, int) { Redraw(); }
 void DiagramView::mousePressEvent(QMouseEvent* event) {
     const GesturePoint at = ForGestures(event->position().toPoint());
     if (event->button() == Qt::LeftButton) {
+        dragCancelled_ = false;
+        setFocus(Qt::MouseFocusReason);  // for the Escape that gives the drag up
         gestures_->LeftButtonDown(at.window, at.scroll);
         UpdateDragFeedback(event->position().toPoint());
     } else if (event->button() == Qt::RightButton && !event->buttons().testFlag(Qt::LeftButton)) {
@@ -416,7 +420,13 @@ void DiagramView::mouseReleaseEvent(QMouseEvent* event) {
     const GesturePoint at = ForGestures(point);
     if (event->button() == Qt::LeftButton) {
         EndDragFeedback();
-        gestures_->LeftButtonUp(at.window, at.scroll);
+        // Released over another pane, or after Escape: the drag is given up, not a drop.
+        if (viewport()->rect().contains(point) && !dragCancelled_) {
+            gestures_->LeftButtonUp(at.window, at.scroll);
+        } else {
+            gestures_->Forget();
+        }
+        dragCancelled_ = false;
     } else if (event->button() == Qt::RightButton && !event->buttons().testFlag(Qt::LeftButton)) {
         // The menu is of what both the press and the release found.
         const CObj* pressed = std::exchange(rightPressSubject_, nullptr);
@@ -426,6 +436,17 @@ void DiagramView::mouseReleaseEvent(QMouseEvent* event) {
         }
     }
     event->accept();
+}
+
+void DiagramView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && gestures_->Dragged() != nullptr) {
+        gestures_->Forget();
+        EndDragFeedback();
+        dragCancelled_ = true;
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 void DiagramView::wheelEvent(QWheelEvent* event) {

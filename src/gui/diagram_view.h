@@ -89,6 +89,7 @@ class DiagramView : public QAbstractScrollArea {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
   private:
@@ -119,6 +120,7 @@ class DiagramView : public QAbstractScrollArea {
     Size scrollArea_{};
     double zoom_ = 1.0;
     const CObj* rightPressSubject_ = nullptr;  // compared, never used: it may be gone by then
+    bool dragCancelled_ = false;               // Escape gave the drag up before its release
     // Rectangles inverted on the window: as the library named them, and where they are in pixels.
     // A redraw puts them back, and the library takes each off where it was put.
     struct Inverted {

@@ -354,13 +354,19 @@ TEST_F(GestureSequenceTest, ChangesAreNamedForTheEditMenu) {
     gestures_.LeftButtonUp(kRootBox, {});
     gestures_.LeftButtonDown(kFilter, {});
     gestures_.LeftButtonUp(kFilter, {});
+    gestures_.LeftButtonDown(kLinkB, {});
+    gestures_.LeftButtonUp(kLinkB, {});
+    gestures_.RightButtonDown(kLinkDsp, {});
+    gestures_.RightButtonUp(kLinkDsp, {});
     std::vector<std::string> names;
     for (const PartitionChange& change : recorded_) {
         names.push_back(change.description);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Move show to hardware",
                                                "Move idle to the main processor",
-                                               "Make filter a slave processor"}));
+                                               "Make filter a slave processor",
+                                               "Make b's direction in",
+                                               "Move dsp to the main column"}));
 }
 
 // The pressed object is forgotten at the release: a later release alone does nothing.

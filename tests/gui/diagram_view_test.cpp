@@ -121,6 +121,7 @@ class DiagramViewTest : public QObject {
     void fitShowsTheWholeDiagram();
     void contextMenuDoesWhatTheGestureDoes();
     void rightClickDuringADragIsIgnored();
+    void aDragIsGivenUpWithEscapeOrOutside();
     void toolTipsSayWhatAClickDoes();
     void dragShowsWhereTheDropGoes();
     void colours_data();
@@ -372,6 +373,35 @@ void DiagramViewTest::contextMenuDoesWhatTheGestureDoes() {
     QCOMPARE(menus, 1);
 }
 
+// Escape gives a drag up, and so does a release over another pane: neither is a drop on empty
+// space.
+void DiagramViewTest::aDragIsGivenUpWithEscapeOrOutside() {
+    CFunction* show = FindFunction(document_->project.get(), "show");
+    CFunction* filter = FindFunction(document_->project.get(), "filter");
+    QWidget* viewport = view_->viewport();
+    const QImage before = view_->Window().copy();
+    const QPoint empty(filter->rect.left + 10, filter->rect.bottom + 5);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, Center(show->rect));
+    QTest::mouseMove(viewport, empty);
+    QTest::keyClick(view_.get(), Qt::Key_Escape);
+    QCOMPARE(viewport->cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(view_->Window() == before);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, empty);
+    QCOMPARE(show->hardware, 0);
+    const QPoint outside(viewport->width() + 40, 10);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, Center(show->rect));
+    QTest::mouseMove(viewport, empty);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, outside);
+    QCOMPARE(show->hardware, 0);
+    QVERIFY(view_->Window() == before);
+    QVERIFY(!document_->IsModified());
+    // The next drag works as ever.
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, Center(show->rect));
+    QTest::mouseMove(viewport, empty);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, empty);
+    QCOMPARE(show->hardware, 1);
+}
+
 // A right click in the middle of a drag is neither a menu nor the end of the drag.
 void DiagramViewTest::rightClickDuringADragIsIgnored() {
     CFunction* show = FindFunction(document_->project.get(), "show");
@@ -431,11 +461,11 @@ void DiagramViewTest::dragShowsWhereTheDropGoes() {
     const QImage over = viewport->grab().toImage();
     int green = 0;
     for (int x = ctl->rect.left; x < ctl->rect.right; ++x) {
-        const QColor shown = over.pixelColor(x, ctl->rect.top - 2);
+        const QColor shown = over.pixelColor(x, ctl->rect.bottom + 1);
         green += shown.green() > 100 && shown.red() < 80 && shown.blue() < 80 ? 1 : 0;
     }
     QVERIFY2(green > ctl->rect.Width() / 3, qPrintable(QString::number(green)));
-    QCOMPARE(view_->Window().pixelColor(ctl->rect.left + 4, ctl->rect.top - 2), QColor(Qt::white));
+    QCOMPARE(view_->Window().pixelColor(ctl->rect.left + 4, ctl->rect.bottom + 1), QColor(Qt::white));
     QTest::mouseMove(viewport, Center(filter->rect));
     QCOMPARE(viewport->cursor().shape(), Qt::ForbiddenCursor);
     QCOMPARE(hints.last().first().toString(),
