@@ -59,6 +59,7 @@ void CommandSession::HangUp() {
         const std::uint64_t one = 1;
         [[maybe_unused]] ssize_t ignored = ::write(hangUpFd_, &one, sizeof one);
     } else if (!HasEnded()) {
+        stoppedByUser_.store(true, std::memory_order_release);
         Signal(SIGKILL);  // no way to time a grace without the eventfd
     }
 }
@@ -111,6 +112,7 @@ int CommandSession::WaitForEnd() {
             std::uint64_t count;
             [[maybe_unused]] ssize_t ignored = ::read(hangUpFd_, &count, sizeof count);
             if (stage == kRunning) {
+                stoppedByUser_.store(true, std::memory_order_release);
                 hangUp();
             }
         } else if (stage == kRunning && limited && Remaining(limitAt) == 0) {

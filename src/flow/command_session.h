@@ -45,6 +45,8 @@ class CommandSession {
     // The tool was hung up because it ran beyond the time limit.
     bool TimedOut() const { return timedOut_.load(std::memory_order_acquire); }
     std::chrono::seconds TimeLimit() const { return timeLimit_; }
+    // The tool was still running when HangUp was called.
+    bool StoppedByUser() const { return stoppedByUser_.load(std::memory_order_acquire); }
 
   private:
     int Reap();
@@ -58,6 +60,7 @@ class CommandSession {
     const std::string workingDirectory_;
     const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     std::atomic<bool> timedOut_{false};
+    std::atomic<bool> stoppedByUser_{false};
     int processFd_ = -1;  // pidfd; -1 on kernels without one, then the wait polls
     int hangUpFd_ = -1;   // eventfd written by HangUp
     std::mutex waitMutex_;

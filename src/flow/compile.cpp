@@ -47,6 +47,9 @@ std::string CompileScript(const CProject& root) {
 }  // namespace
 
 int Compile(CProject& root) {
+    if (RefuseWhileCommandRuns()) {
+        return 0;
+    }
     const std::string path = root.c_dir + "compile_script";
     OutputOptions options;
     options.projectFolder = root.dir;

@@ -2,7 +2,9 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <filesystem>
 
+#include "core/prompts.h"
 #include "flow/tool_steps.h"
 
 extern char** environ;
@@ -21,6 +23,15 @@ bool OpenWithDefaultViewer(const std::string& path) {
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     return true;
+}
+
+void ShowToolReport(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        ShowWarning("There is no " + path + ": the tool wrote none");
+    } else if (!OpenWithDefaultViewer(path)) {
+        ShowWarning("Can not show " + path + ": xdg-open could not be started");
+    }
 }
 
 }  // namespace kestrova

@@ -36,6 +36,9 @@ bool SendSlavePrograms(const CProject& project, SerialLink& link) {
 }  // namespace
 
 int ExecuteOnBoard(CProject& root, SerialLink& link) {
+    if (RefuseWhileCommandRuns()) {
+        return 0;
+    }
     if (!SendSlavePrograms(root, link)) {
         return 0;
     }

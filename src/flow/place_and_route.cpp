@@ -44,6 +44,9 @@ bool CopyNetlists(const CProject& root) {
 }  // namespace
 
 int PlaceAndRoute(CProject& root) {
+    if (RefuseWhileCommandRuns()) {
+        return 0;
+    }
     FailureFlag = 0;
     LogBanner("Starting Compilation with Quartus");
     if (!CopyNetlists(root)) {
@@ -54,7 +57,7 @@ int PlaceAndRoute(CProject& root) {
     const std::string report = settings + ".htm";
     auto offerReport = [report](int) {
         if (AskYesNo("Compilation aborted. Would you like to see the log file?")) {
-            OpenWithDefaultViewer(report);
+            ShowToolReport(report);
         }
     };
     const ToolCommand command{{"quartus_cmd", project, "-c", settings},

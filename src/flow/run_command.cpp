@@ -79,6 +79,8 @@ void LogStepEnd(const std::string& step, const CommandSession& session, int exit
     } else if (session.TimedOut()) {
         LogBanner(Format("%s stopped after the time limit of %lld s (exit code %d)", step.c_str(),
                          static_cast<long long>(session.TimeLimit().count()), exitCode));
+    } else if (session.StoppedByUser()) {
+        LogBanner(Format("%s stopped by the user (exit code %d)", step.c_str(), exitCode));
     } else {
         LogBanner(Format("%s failed with exit code %d", step.c_str(), exitCode));
     }
@@ -173,12 +175,20 @@ int RunCommand(const std::vector<std::string>& arguments, const std::string& tex
     return RunCommand(ToolCommand{arguments, text, {}, {}}, wait, std::move(onFailure));
 }
 
+namespace {
+
+void ReportRunning(Runner& runner) {
+    const std::string running = RunningText(runner);
+    ShowWarning(running.empty() ? std::string("A command is already running")
+                                : "A command is already running: " + running);
+}
+
+}  // namespace
+
 int RunCommand(const ToolCommand& command, int wait, FailureCallback onFailure) {
     Runner& runner = TheRunner();
     if (runner.busy.exchange(true, std::memory_order_acq_rel)) {
-        const std::string running = RunningText(runner);
-        ShowWarning(running.empty() ? std::string("A command is already running")
-                                    : "A command is already running: " + running);
+        ReportRunning(runner);
         return 0;
     }
     JoinFinishedWaiter(runner);
@@ -220,6 +230,14 @@ int RunCommand(const ToolCommand& command, int wait, FailureCallback onFailure) 
 }
 
 bool CommandRunning() { return TheRunner().busy.load(std::memory_order_acquire); }
+
+bool RefuseWhileCommandRuns() {
+    if (!CommandRunning()) {
+        return false;
+    }
+    ReportRunning(TheRunner());
+    return true;
+}
 
 int LastExitCode() { return TheRunner().lastExitCode.load(std::memory_order_relaxed); }
 

@@ -44,6 +44,10 @@ std::string CommandText(const std::vector<std::string>& arguments);
 // Whether a command has been started and not yet reported as ended.
 bool CommandRunning();
 
+// For a step that prepares files or the board before its command: when a command runs, says so
+// as RunCommand would and returns true, so that nothing is touched for a command refused anyway.
+bool RefuseWhileCommandRuns();
+
 // The exit code of the last command: -1 from its start until its end is reported, the code then;
 // 127 when it could not be started. The batch tool reads it after a background tool.
 int LastExitCode();

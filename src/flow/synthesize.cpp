@@ -14,7 +14,7 @@ int Synthesize(CProject& root) {
     const std::string log = root.vhdl_dir + "exemplar.log";
     auto offerLog = [log](int) {
         if (AskYesNo("Synthesize aborted. Would you like to see the .log file?")) {
-            OpenWithDefaultViewer(log);
+            ShowToolReport(log);
         }
     };
     // The tool writes its results into its working folder.

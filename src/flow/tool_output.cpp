@@ -48,13 +48,41 @@ std::optional<int> Number(std::string_view& text) {
     return value;
 }
 
+bool IsFile(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+// The named path without what climbs out of the folder: «../src/a.c» ends «src/a.c» wherever it is.
+std::filesystem::path TailOf(std::string_view named) {
+    std::filesystem::path tail;
+    for (const std::filesystem::path& part : std::filesystem::path(named).lexically_normal()) {
+        if (part != ".." && part != "." && !part.has_root_path()) {
+            tail /= part;
+        }
+    }
+    return tail;
+}
+
+bool EndsWith(const std::filesystem::path& path, const std::filesystem::path& tail) {
+    auto at = path.end();
+    for (auto part = tail.end(); part != tail.begin();) {
+        --part;
+        if (at == path.begin() || *--at != *part) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 ToolLineKind ClassifyToolLine(std::string_view line) {
     const std::string_view text = TrimLeft(line);
     const std::string lower = Lower(text);
     if (HasTag(lower, "error:") || HasTag(lower, "fatal error") || StartsWith(text, "ERROR") ||
-        HasTag(lower, "undefined reference to")) {
+        HasTag(lower, "undefined reference to") || HasTag(lower, "command not found") ||
+        HasTag(lower, "no such file or directory")) {
         return ToolLineKind::kError;
     }
     if (HasTag(lower, "warning:") || StartsWith(text, "Warning") || StartsWith(text, "WARNING")) {
@@ -94,6 +122,43 @@ std::optional<FileReference> FindFileReference(std::string_view line) {
         reference.column = *column;
     }
     return reference;
+}
+
+std::optional<std::filesystem::path> LocateNamedFile(const std::filesystem::path& workingDirectory,
+                                                     std::string_view named) {
+    namespace fs = std::filesystem;
+    if (named.empty()) {
+        return std::nullopt;
+    }
+    const fs::path asWritten = workingDirectory / fs::path(named);
+    if (IsFile(asWritten)) {
+        return asWritten.lexically_normal();
+    }
+    const fs::path tail = TailOf(named);
+    if (tail.empty()) {
+        return std::nullopt;
+    }
+    constexpr int kDeepest = 3;
+    constexpr int kMostEntries = 20000;  // a working folder that is a home folder is not walked
+    std::optional<fs::path> found;
+    std::error_code error;
+    fs::recursive_directory_iterator entry(
+        workingDirectory, fs::directory_options::skip_permission_denied, error);
+    for (int seen = 0; !error && entry != fs::recursive_directory_iterator() && seen < kMostEntries;
+         entry.increment(error), ++seen) {
+        if (entry.depth() >= kDeepest) {
+            entry.disable_recursion_pending();
+        }
+        if (entry->path().filename() != tail.filename() || !IsFile(entry->path()) ||
+            !EndsWith(entry->path(), tail)) {
+            continue;
+        }
+        if (found) {
+            return std::nullopt;
+        }
+        found = entry->path();
+    }
+    return found;
 }
 
 }  // namespace kestrova

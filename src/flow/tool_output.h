@@ -6,6 +6,7 @@
 //   Yosys  ERROR: ...  Warning: ...     top.v:7: ERROR: ...
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,5 +26,12 @@ struct FileReference {
 // The first «path:line[:column]:» of the line, the path free of blanks and colons; none when the
 // line names no file.
 std::optional<FileReference> FindFileReference(std::string_view line);
+
+// The file a line of a tool that ran in `workingDirectory` names: the path as written, taken from
+// there; else the one file below it (at most three folders down) whose path ends as written, since
+// the scripts change folder and the stand-ins work on copies. None when there is none or more
+// than one.
+std::optional<std::filesystem::path> LocateNamedFile(const std::filesystem::path& workingDirectory,
+                                                     std::string_view named);
 
 }  // namespace kestrova

@@ -38,4 +38,8 @@ std::string MissingForStep(ToolStep step, const CProject& root);
 // when it could not be started. No shell is involved.
 bool OpenWithDefaultViewer(const std::string& path);
 
+// A failed tool's log or report, as the user asked to see it: opened with the desktop's default
+// application, or a warning saying that the tool wrote none or that nothing could show it.
+void ShowToolReport(const std::string& path);
+
 }  // namespace kestrova

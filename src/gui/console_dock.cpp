@@ -42,6 +42,9 @@ ConsolePage* ConsoleDock::AddPage(std::shared_ptr<CommandSession> session) {
     connect(page, &ConsolePage::titleChanged, this, [this, page] { UpdateTab(page); });
     connect(page, &ConsolePage::fileRequested, this,
             [this](const QString& path, int line) { openFile_(path, line); });
+    connect(page, &ConsolePage::fileMissing, this, [this](const QString& named) {
+        emit notice(tr("No file %1 where the tool ran").arg(named));
+    });
     UpdateTab(page);
     show();
     raise();

@@ -42,6 +42,10 @@ class ConsoleDock : public QDockWidget {
     using SaveQuestion = std::function<QString(const QString& proposed)>;
     void SetSaveQuestion(SaveQuestion question) { askSave_ = std::move(question); }
 
+  signals:
+    // A passing remark for the status bar.
+    void notice(const QString& text);
+
   private:
     void UpdateTab(ConsolePage* page);
     void DropOldPages();

@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cerrno>
+#include <filesystem>
 
 #include "core/prompts.h"
 #include "flow/tool_output.h"
@@ -251,18 +252,18 @@ bool ConsolePage::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-// A path the tool wrote relative to where it ran.
 void ConsolePage::OpenFileOfLine(int blockNumber) {
     const QTextBlock block = view_->document()->findBlockByNumber(blockNumber);
     const std::optional<FileReference> reference = FindFileReference(block.text().toStdString());
     if (!reference) {
         return;
     }
-    const QString named = QString::fromStdString(reference->path);
-    const QDir base(QString::fromStdString(session_->WorkingDirectory()));
-    const QString path = QFileInfo(base, named).absoluteFilePath();
-    if (QFileInfo(path).isFile()) {
-        emit fileRequested(path, reference->line);
+    const std::optional<std::filesystem::path> path =
+        LocateNamedFile(session_->WorkingDirectory(), reference->path);
+    if (path) {
+        emit fileRequested(QString::fromStdString(path->string()), reference->line);
+    } else {
+        emit fileMissing(QString::fromStdString(reference->path));
     }
 }
 

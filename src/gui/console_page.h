@@ -61,6 +61,8 @@ class ConsolePage : public QWidget {
     void titleChanged();
     // A line that names a file and a line was double-clicked; the path is absolute.
     void fileRequested(const QString& path, int line);
+    // A line named a file that is neither where the tool ran nor, once, below it.
+    void fileMissing(const QString& named);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

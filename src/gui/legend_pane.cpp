@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include "diagram/legend.h"
 #include "gui/painter_surface.h"
@@ -92,8 +93,12 @@ class LegendView : public QWidget {
 LegendPane::LegendPane(QWidget* parent) : QDockWidget(tr("Legend"), parent) {
     setObjectName(QStringLiteral("legendPane"));
     auto* scroll = new QScrollArea(this);
-    scroll->setWidget(new LegendView(scroll));
+    auto* view = new LegendView(scroll);
+    scroll->setWidget(view);
     scroll->setWidgetResizable(true);
+    // Wide enough that a row is read without scrolling sideways; the height may scroll.
+    scroll->setMinimumWidth(view->minimumWidth() + scroll->verticalScrollBar()->sizeHint().width() +
+                            2 * scroll->frameWidth());
     setWidget(scroll);
 }
 

@@ -30,6 +30,7 @@
 #include "cosim/cosim.h"
 #include "document/document.h"
 #include "flow/flow.h"
+#include "flow/run_command.h"
 #include "generate/generate.h"
 #include "gui/commands.h"
 #include "gui/console_dock.h"
@@ -153,7 +154,8 @@ const MainWindow::CommandRow MainWindow::kCommands[] = {
     {command::kRun, "&Run", "", "Execute Program on Board\nExecute the C Program on Board",
      ToolbarIcon::kExecute, &MainWindow::OnExecute},
     {command::kCosimulate, "Co-si&mulate", "",
-     "Run the programs against a simulation of the generated system\nCo-simulate",
+     "Run the programs of the saved project against a simulation of the generated system\n"
+     "Co-simulate",
      ToolbarIcon::kNone, &MainWindow::OnCosimulate},
     {command::kExecute, "Execute", "", "Execute on Board\nExecute", ToolbarIcon::kExecute,
      &MainWindow::OnExecute},
@@ -223,9 +225,14 @@ MainWindow::MainWindow(CKestrova2Doc& document, SerialLink& link, LogPane* logPa
     logPane_->setParent(this);
     addDockWidget(Qt::BottomDockWidgetArea, logPane_);
     askSaveChanges_ = [this] {
-        return QMessageBox::question(this, kApplicationTitle, tr("Save changes?"),
-                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                     QMessageBox::Yes);
+        QMessageBox box(QMessageBox::Question, kApplicationTitle, tr("Save changes?"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+        box.setDefaultButton(QMessageBox::Yes);
+        const std::string path = document_.PathName();
+        box.setInformativeText(
+            tr("The partition of %1 has changes that are not saved.")
+                .arg(QString::fromStdString(path.empty() ? document_.Title() : path)));
+        return static_cast<QMessageBox::StandardButton>(box.exec());
     };
     askSaveAs_ = [this](const QString& proposed) {
         QFileDialog dialog(this, tr("Save As"), proposed, kFileFilter);
@@ -473,6 +480,8 @@ void MainWindow::BuildConsole() {
     // window's own may be touched then.
     connect(console_, &QDockWidget::visibilityChanged, toggle,
             [dock = console_, toggle](bool) { toggle->setChecked(!dock->isHidden()); });
+    connect(console_, &ConsoleDock::notice, statusBar(),
+            [bar = statusBar()](const QString& text) { bar->showMessage(text, 5000); });
 }
 
 void MainWindow::AttachConsole(QtCommandConsole& console) {
@@ -482,13 +491,21 @@ void MainWindow::AttachConsole(QtCommandConsole& console) {
     connect(&console, &QtCommandConsole::holdingChanged, this, &MainWindow::HoldWindow);
 }
 
+// A tool that still runs is still shown: it goes on with the project it was started on.
+void MainWindow::ForgetEndedStep() {
+    if (!CommandRunning()) {
+        toolPane_->clear();
+        toolPane_->setStyleSheet(QString());
+    }
+}
+
 void MainWindow::OnToolStarted(ConsolePage* page) {
     UpdateStepTips();
     toolPane_->setText(page->Title());
     toolPane_->setStyleSheet(QString());
 }
 
-// How the step ended stays in the status bar until the next one starts.
+// How the step ended stays in the status bar until the next one starts or another project comes.
 void MainWindow::OnToolEnded(const QString& title, bool succeeded) {
     UpdateStepTips();
     toolPane_->setText(title);
@@ -676,6 +693,7 @@ bool MainWindow::OpenDocumentFile(const QString& path) {
     if (opened) {
         kestrova::Log.WriteText("Opened " + document_.PathName() + "\n");
         undoStack_->clear();
+        ForgetEndedStep();
     }
     UpdateTitle();
     UpdateStepTips();
@@ -700,6 +718,7 @@ void MainWindow::OnNew() {
     }
     document_.OnNewDocument();
     undoStack_->clear();
+    ForgetEndedStep();
     UpdateTitle();
     UpdateStepTips();
     view_->InitialUpdate();
@@ -714,6 +733,7 @@ void MainWindow::OnClose() {
     document_.OnCloseDocument();
     document_.OnNewDocument();
     undoStack_->clear();
+    ForgetEndedStep();
     UpdateTitle();
     UpdateStepTips();
     view_->InitialUpdate();

@@ -86,6 +86,7 @@ class MainWindow : public QMainWindow {
     void BuildStatusBar();
     void BuildLegend();
     void BuildConsole();
+    void ForgetEndedStep();
     void OnToolStarted(ConsolePage* page);
     void OnToolEnded(const QString& title, bool succeeded);
     // Everything that could change the model or start a tool is disabled while held.

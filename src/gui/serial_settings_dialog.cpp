@@ -1,5 +1,6 @@
 #include "gui/serial_settings_dialog.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -109,6 +110,7 @@ SerialSettingsDialog::SerialSettingsDialog(SerialLink& link, QWidget* parent,
     AddPorts(ports());
     QComboBox* port = Box(kComNumberId);
     port->setToolTip(tr("COMn is /dev/ttyS(n-1); any device path may be typed"));
+    port->setMinimumContentsLength(24);  // a typed path is seen whole
     connect(port, &QComboBox::editTextChanged, this, &SerialSettingsDialog::PortChanged);
     connect(port, &QComboBox::textActivated, this, &SerialSettingsDialog::PortChosen);
 
@@ -179,6 +181,8 @@ void SerialSettingsDialog::PortChanged(const QString& port) {
     const QString device = QString::fromStdString(SerialDevicePath(port.toStdString()));
     if (device.isEmpty()) {
         description = tr("This names no device: COMn, or a path beginning with /");
+    } else if (description.isEmpty() && !QFileInfo::exists(device)) {  // a listed one is there
+        description = tr("No device %1 on this computer").arg(device);
     } else if (device != port) {
         description = tr("The device %1").arg(device);
     }

@@ -237,6 +237,15 @@ TEST_F(FlowTest, TheLogSaysHowAStepEnded) {
     WaitForBackgroundCommand();
     EXPECT_EQ(LastExitCode(), 2);
     EXPECT_NE(LogText().find("\nSynthesis failed with exit code 2\n"), std::string::npos);
+    ASSERT_EQ(RunCommand(ToolCommand{{"sh", "-c", "echo ready; exec sleep 100"}, {}, {},
+                                     "Synthesis"},
+                         0),
+              1);
+    ASSERT_TRUE(console_.WaitForOutput("ready", seconds(30)));
+    console_.Close();
+    WaitForBackgroundCommand();
+    EXPECT_NE(LogText().find("\nSynthesis stopped by the user (exit code 129)\n"),
+              std::string::npos);
 }
 
 // A tool that never ends, and one that also ignores the hang-up, are ended at the time limit.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/tool_output.h"
+#include "support/test_support.h"
 
 namespace kestrova {
 namespace {
@@ -41,6 +42,8 @@ const LineCase kLines[] = {
     {"terror: not a tag", ToolLineKind::kPlain, "terror", 0, 0},
     {"see http://example.org/x", ToolLineKind::kPlain, "", 0, 0},
     {"my file.c:3: error: blank in the path", ToolLineKind::kError, "", 0, 0},
+    {"sh: 1: iverilog: command not found", ToolLineKind::kError, "", 0, 0},
+    {"cp: cannot stat 'a.vhd': No such file or directory", ToolLineKind::kError, "", 0, 0},
     {"", ToolLineKind::kPlain, "", 0, 0},
 };
 
@@ -61,6 +64,41 @@ TEST_P(ToolOutputTest, KindAndFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ToolOutputTest, ::testing::ValuesIn(kLines));
+
+// The compile script runs gcc in c_dir/src and the synthesis stand-in reads copies in sources/.
+TEST(LocateNamedFileTest, FromTheWorkingFolderOrTheOneFileBelowItThatEndsSo) {
+    testing::ScratchDirectory run;
+    const std::string prog = run.Write("c_dir/src/prog.c", "");
+    const std::string copy = run.Write("vhdl/sources/filter.vhd", "");
+    run.Write("vhdl/filter.vhd", "");
+    run.Write("a/x/dup.h", "");
+    run.Write("b/x/dup.h", "");
+    run.Write("deep/1/2/3/4/far.c", "");
+    const std::filesystem::path wd = run.Path();
+    struct Case {
+        const char* named;
+        std::string found;  // "" for none
+    } const cases[] = {
+        {"prog.c", prog},
+        {"src/prog.c", prog},
+        {"../src/prog.c", prog},
+        {"vhdl/sources/filter.vhd", copy},
+        {"sources/filter.vhd", copy},
+        {"filter.vhd", ""},  // two of that name
+        {"dup.h", ""},
+        {"x/dup.h", ""},
+        {"a/x/dup.h", run.File("a/x/dup.h")},
+        {"far.c", ""},  // too deep to be looked for
+        {"missing.c", ""},
+        {"..", ""},
+        {"", ""},
+    };
+    for (const Case& row : cases) {
+        const std::optional<std::filesystem::path> found = LocateNamedFile(wd, row.named);
+        EXPECT_EQ(found.value_or("").string(), row.found) << row.named;
+    }
+    EXPECT_FALSE(LocateNamedFile(run.File("not-there"), "prog.c").has_value());
+}
 
 }  // namespace
 }  // namespace kestrova

@@ -207,6 +207,29 @@ TEST_F(ToolStepsTest, FailedPlaceAndRouteOffersItsReport) {
               std::string::npos);
 }
 
+// Asked to show the report, the step opens it, or says that the tool wrote none.
+TEST_F(ToolStepsTest, TheReportOfAFailedPlaceAndRouteIsShownWhenThere) {
+    std::filesystem::create_directories(root_->quartus_dir);
+    scratch_.Write("it's $HOME/vhdl_dir/system.edf", "system");
+    Tool("quartus_cmd", "exit 2");
+    const std::string shown = scratch_.File("shown");
+    Tool("xdg-open", "printf '%s' \"$1\" > '" + shown + "'");
+    prompts_.SetAnswer(true);
+    const std::string report = root_->quartus_dir + "reference_design_16.csf.htm";
+    EXPECT_EQ(PlaceAndRoute(*root_), 1);
+    WaitForBackgroundCommand();
+    EXPECT_EQ(PromptTexts().back(), "There is no " + report + ": the tool wrote none");
+    EXPECT_FALSE(std::filesystem::exists(shown));
+
+    scratch_.Write("it's $HOME/quartus_dir/reference_design_16.csf.htm", "<html>");
+    prompts_.Clear();
+    EXPECT_EQ(PlaceAndRoute(*root_), 1);
+    WaitForBackgroundCommand();
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{
+                                 "Compilation aborted. Would you like to see the log file?"});
+    EXPECT_EQ(testing::ReadFile(shown), report);
+}
+
 TEST_F(ToolStepsTest, PlaceAndRouteWhileAToolRunsIsRefused) {
     std::filesystem::create_directories(root_->quartus_dir);
     scratch_.Write("it's $HOME/vhdl_dir/system.edf", "system");
@@ -214,7 +237,8 @@ TEST_F(ToolStepsTest, PlaceAndRouteWhileAToolRunsIsRefused) {
     ASSERT_EQ(RunCommand({"busy"}, 0), 1);
     EXPECT_EQ(PlaceAndRoute(*root_), 0);
     EXPECT_EQ(PromptTexts().back(), "A command is already running: busy");
-    EXPECT_NE(LogText().find("Placement and Routing aborted by user"), std::string::npos);
+    // Refused before a netlist is copied over the one the running tool may be reading.
+    EXPECT_FALSE(std::filesystem::exists(root_->quartus_dir + "system.edf"));
     console_.Close();
     WaitForBackgroundCommand();
 }

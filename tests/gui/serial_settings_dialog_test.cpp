@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -191,15 +192,19 @@ class SerialSettingsDialogTest : public QObject {
                                             "/dev/ttyACM0", "/dev/ttyUSB0", "COM1", "COM2"}));
         QCOMPARE(port->currentText(), QString("COM1"));
         QCOMPARE(dialog.windowTitle(), QString("COM1 settings"));
-        QCOMPARE(dialog.PortDescription(), QString("The device /dev/ttyS0"));
+        QCOMPARE(dialog.PortDescription(), QFileInfo::exists("/dev/ttyS0")
+                                               ? QString("The device /dev/ttyS0")
+                                               : QString("No device /dev/ttyS0 on this computer"));
         port->setCurrentIndex(port->findText("/dev/ttyUSB0"));
         QCOMPARE(dialog.windowTitle(), QString("/dev/ttyUSB0 settings"));
         QCOMPARE(dialog.PortDescription(), QString("FTDI FT232R USB UART"));
         QCOMPARE(port->itemData(port->currentIndex(), Qt::ToolTipRole).toString(),
                  QString("FTDI FT232R USB UART"));
-        port->setEditText("/dev/pts/7");
-        QCOMPARE(dialog.windowTitle(), QString("/dev/pts/7 settings"));
+        port->setEditText("/dev/null");
+        QCOMPARE(dialog.windowTitle(), QString("/dev/null settings"));
         QCOMPARE(dialog.PortDescription(), QString());
+        port->setEditText("/dev/ttyUSB77");
+        QCOMPARE(dialog.PortDescription(), QString("No device /dev/ttyUSB77 on this computer"));
         port->setEditText("LPT1");
         QCOMPARE(dialog.PortDescription(),
                  QString("This names no device: COMn, or a path beginning with /"));
