@@ -52,8 +52,8 @@ std::string ClickDescription(const CObj& target) {
             const auto& link = static_cast<const CLink&>(target);
             const std::string direction = DirectionName(link.dir);
             const CParameter* parameter = ParameterOf(link);
-            const std::string whose =
-                parameter != nullptr ? parameter->pname + "'s direction" : std::string("a direction");
+            const std::string whose = parameter != nullptr ? parameter->pname + "'s direction"
+                                                           : std::string("a direction");
             return direction.empty() ? "Change " + whose : "Make " + whose + " " + direction;
         }
         case ObjKind::kMemory:
@@ -79,7 +79,8 @@ std::string MoveToProcessorDescription(const CFunction& function, const CProject
 
 std::string MoveToMainColumnDescription(const CLink& link) {
     for (CObj* object : ObjectList) {
-        if (object->IsKindOf(ObjKind::kFunction) && &static_cast<CFunction*>(object)->link == &link) {
+        if (object->IsKindOf(ObjKind::kFunction) &&
+            &static_cast<CFunction*>(object)->link == &link) {
             return "Move " + static_cast<CFunction*>(object)->fname + " to the main column";
         }
     }

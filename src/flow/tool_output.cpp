@@ -142,8 +142,8 @@ std::optional<std::filesystem::path> LocateNamedFile(const std::filesystem::path
     constexpr int kMostEntries = 20000;  // a working folder that is a home folder is not walked
     std::optional<fs::path> found;
     std::error_code error;
-    fs::recursive_directory_iterator entry(
-        workingDirectory, fs::directory_options::skip_permission_denied, error);
+    fs::recursive_directory_iterator entry(workingDirectory,
+                                           fs::directory_options::skip_permission_denied, error);
     for (int seen = 0; !error && entry != fs::recursive_directory_iterator() && seen < kMostEntries;
          entry.increment(error), ++seen) {
         if (entry.depth() >= kDeepest) {

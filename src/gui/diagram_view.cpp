@@ -363,9 +363,10 @@ void DiagramView::UpdateDragFeedback(QPoint viewport) {
     } else if (preview_->description.empty()) {
         hint = tr("Nothing happens when %1 is dropped here").arg(name);
     } else {
-        hint = preview_->acts ? QString::fromStdString(preview_->description)
-                              : tr("%1: nothing would change")
-                                    .arg(QString::fromStdString(preview_->description));
+        hint =
+            preview_->acts
+                ? QString::fromStdString(preview_->description)
+                : tr("%1: nothing would change").arg(QString::fromStdString(preview_->description));
     }
     emit dropHint(hint);
     this->viewport()->update();

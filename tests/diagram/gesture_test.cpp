@@ -362,11 +362,10 @@ TEST_F(GestureSequenceTest, ChangesAreNamedForTheEditMenu) {
     for (const PartitionChange& change : recorded_) {
         names.push_back(change.description);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Move show to hardware",
-                                               "Move idle to the main processor",
-                                               "Make filter a slave processor",
-                                               "Make b's direction in",
-                                               "Move dsp to the main column"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Move show to hardware", "Move idle to the main processor",
+                                        "Make filter a slave processor", "Make b's direction in",
+                                        "Move dsp to the main column"}));
 }
 
 // The pressed object is forgotten at the release: a later release alone does nothing.

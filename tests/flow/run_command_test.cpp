@@ -237,10 +237,9 @@ TEST_F(FlowTest, TheLogSaysHowAStepEnded) {
     WaitForBackgroundCommand();
     EXPECT_EQ(LastExitCode(), 2);
     EXPECT_NE(LogText().find("\nSynthesis failed with exit code 2\n"), std::string::npos);
-    ASSERT_EQ(RunCommand(ToolCommand{{"sh", "-c", "echo ready; exec sleep 100"}, {}, {},
-                                     "Synthesis"},
-                         0),
-              1);
+    ASSERT_EQ(
+        RunCommand(ToolCommand{{"sh", "-c", "echo ready; exec sleep 100"}, {}, {}, "Synthesis"}, 0),
+        1);
     ASSERT_TRUE(console_.WaitForOutput("ready", seconds(30)));
     console_.Close();
     WaitForBackgroundCommand();

@@ -225,8 +225,8 @@ TEST_F(ToolStepsTest, TheReportOfAFailedPlaceAndRouteIsShownWhenThere) {
     prompts_.Clear();
     EXPECT_EQ(PlaceAndRoute(*root_), 1);
     WaitForBackgroundCommand();
-    EXPECT_EQ(PromptTexts(), std::vector<std::string>{
-                                 "Compilation aborted. Would you like to see the log file?"});
+    EXPECT_EQ(PromptTexts(),
+              std::vector<std::string>{"Compilation aborted. Would you like to see the log file?"});
     EXPECT_EQ(testing::ReadFile(shown), report);
 }
 

@@ -426,8 +426,7 @@ void DiagramViewTest::rightClickDuringADragIsIgnored() {
     QCOMPARE(show->hardware, 1);
     // Pressed on one object and released on another, the right button opens no menu.
     QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, Center(filter->rect));
-    QTest::mouseRelease(viewport, Qt::RightButton, Qt::NoModifier,
-                        Center(document_->memory->rect));
+    QTest::mouseRelease(viewport, Qt::RightButton, Qt::NoModifier, Center(document_->memory->rect));
     QCOMPARE(menus, 0);
 }
 
@@ -465,7 +464,8 @@ void DiagramViewTest::dragShowsWhereTheDropGoes() {
         green += shown.green() > 100 && shown.red() < 80 && shown.blue() < 80 ? 1 : 0;
     }
     QVERIFY2(green > ctl->rect.Width() / 3, qPrintable(QString::number(green)));
-    QCOMPARE(view_->Window().pixelColor(ctl->rect.left + 4, ctl->rect.bottom + 1), QColor(Qt::white));
+    QCOMPARE(view_->Window().pixelColor(ctl->rect.left + 4, ctl->rect.bottom + 1),
+             QColor(Qt::white));
     QTest::mouseMove(viewport, Center(filter->rect));
     QCOMPARE(viewport->cursor().shape(), Qt::ForbiddenCursor);
     QCOMPARE(hints.last().first().toString(),

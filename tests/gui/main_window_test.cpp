@@ -608,9 +608,9 @@ void MainWindowTest::exportWritesThePictureAndTheDrawing() {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
     window_->Action(command::kExportDiagram)->trigger();
-    QCOMPARE(prompts_.Texts(), std::vector<std::string>{"Can not export the diagram to " +
-                                                        target.toStdString() +
-                                                        ": the name must end in .png or .svg"});
+    QCOMPARE(prompts_.Texts(),
+             std::vector<std::string>{"Can not export the diagram to " + target.toStdString() +
+                                      ": the name must end in .png or .svg"});
     QFile kept(target);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), source);
@@ -686,8 +686,8 @@ void MainWindowTest::toolRunsInTheConsoleDock() {
                 enabledMeanwhile << action->text();
             }
         }
-        heldMeanwhile = !window_->centralWidget()->isEnabled() &&
-                        window_->Console()->isEnabled() && window_->Console()->isVisible() &&
+        heldMeanwhile = !window_->centralWidget()->isEnabled() && window_->Console()->isEnabled() &&
+                        window_->Console()->isVisible() &&
                         pages.front()->StopAction()->isEnabled() &&
                         toolPane->text() == QStringLiteral("Compilation \u2014 running");
         reopened = window_->OpenDocumentFile(window_->RecentFiles().value(0));

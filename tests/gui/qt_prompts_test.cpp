@@ -111,8 +111,9 @@ class QtPromptsTest : public QObject {
             QCOMPARE(shown_.size(), 1);
         }
         QCOMPARE(shown_.size(), 2);
-        QVERIFY(shown_.back().endsWith("(exit code 1)\nError with compilation of the programs in "
-                                       "/p/c_dir/"));
+        QVERIFY(
+            shown_.back().endsWith("(exit code 1)\nError with compilation of the programs in "
+                                   "/p/c_dir/"));
     }
 
   private:
