@@ -118,6 +118,7 @@ DiagramView::DiagramView(CKestrova2Doc& document, QWidget* parent)
     };
     hooks.recorded = [this](const PartitionChange& change) { emit partitionChanged(change); };
     hooks.surface = [this]() -> DrawingSurface* {
+        FlushRedraw();  // what a gesture draws goes over the window as it stands
         return window_.isNull() ? nullptr : surface_.get();
     };
     gestures_ = std::make_unique<DiagramGestures>(document_, std::move(hooks));
@@ -287,6 +288,7 @@ void DiagramView::FitToWindow() {
 
 // The whole window again at the current scroll position, with the drag feedback on top.
 void DiagramView::Redraw() {
+    redrawDue_ = false;
     if (window_.isNull()) {
         return;
     }
@@ -307,7 +309,19 @@ void DiagramView::Redraw() {
     viewport()->update();
 }
 
+void DiagramView::RedrawLater() {
+    redrawDue_ = true;
+    viewport()->update();
+}
+
+void DiagramView::FlushRedraw() {
+    if (redrawDue_) {
+        Redraw();
+    }
+}
+
 void DiagramView::paintEvent(QPaintEvent* event) {
+    FlushRedraw();
     QPainter painter(viewport());
     painter.drawImage(event->rect(), window_, event->rect());
     PaintDragFeedback(painter);
@@ -387,10 +401,10 @@ void DiagramView::resizeEvent(QResizeEvent* event) {
     const QSize size = viewport()->size();
     window_ = size.isEmpty() ? QImage() : QImage(size, QImage::Format_RGB32);
     UpdateScrollBars();
-    Redraw();
+    RedrawLater();
 }
 
-void DiagramView::scrollContentsBy(int, int) { Redraw(); }
+void DiagramView::scrollContentsBy(int, int) { RedrawLater(); }
 
 void DiagramView::mousePressEvent(QMouseEvent* event) {
     const GesturePoint at = ForGestures(event->position().toPoint());

@@ -49,7 +49,11 @@ class DiagramView : public QAbstractScrollArea {
     Size ScrollArea() const { return scrollArea_; }
     // In viewport pixels, as the scroll bars stand.
     Point ScrollPosition() const;
-    const QImage& Window() const { return window_; }
+    // The window image with any redraw still due done.
+    const QImage& Window() {
+        FlushRedraw();
+        return window_;
+    }
 
     double Zoom() const { return zoom_; }
     // Zooms to the factor (within the limits), keeping the diagram point under the anchor (a
@@ -111,12 +115,16 @@ class DiagramView : public QAbstractScrollArea {
     void UpdateScrollBars();
     void ScrollToPixels(QPointF position);
     void Redraw();
+    // Resizes and scrolls come in bursts: the window is drawn once, when it is next shown.
+    void RedrawLater();
+    void FlushRedraw();
     void UpdateDragFeedback(QPoint viewport);
     void EndDragFeedback();
     void PaintDragFeedback(QPainter& painter) const;
 
     CKestrova2Doc& document_;
     QImage window_;  // viewport-sized, in viewport pixels
+    bool redrawDue_ = false;
     Size scrollArea_{};
     double zoom_ = 1.0;
     const CObj* rightPressSubject_ = nullptr;  // compared, never used: it may be gone by then

@@ -1,9 +1,88 @@
 #include "gui/painter_surface.h"
 
+#include <QGlyphRun>
+#include <QHash>
+#include <QPaintEngine>
 #include <QPolygon>
+#include <QTextLayout>
+#include <string>
+#include <memory>
+#include <unordered_map>
 
 namespace kestrova {
 namespace {
+
+// A label shaped once and kept: a diagram draws the same few hundred names on every refresh, and
+// shaping them was most of the time of a paint.
+struct ShapedText {
+    int width = 0;
+    QList<QGlyphRun> runs;  // placed with their baseline at the font's ascent
+};
+
+class ShapedTexts {
+  public:
+    explicit ShapedTexts(const QFont& font) : font_(font), metrics_(font) {}
+
+    const QFontMetrics& Metrics() const { return metrics_; }
+
+    const ShapedText& Of(const std::string& text) {
+        const auto found = texts_.find(text);
+        if (found != texts_.end()) {
+            return found->second;
+        }
+        if (texts_.size() >= kMostTexts) {
+            texts_.clear();
+        }
+        return texts_.emplace(text, Shape(QString::fromStdString(text))).first->second;
+    }
+
+  private:
+    static constexpr size_t kMostTexts = 20000;
+
+    ShapedText Shape(const QString& string) const {
+        ShapedText shaped;
+        shaped.width = metrics_.horizontalAdvance(string);
+        QTextLayout layout(string, font_);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (!line.isValid()) {
+            return shaped;
+        }
+        // drawText puts the baseline at the whole-pixel ascent; the layout at its own.
+        const QPointF toBaseline(0, metrics_.ascent() - line.ascent());
+        for (QGlyphRun run : layout.glyphRuns()) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& position : positions) {
+                position += toBaseline;
+            }
+            run.setPositions(positions);
+            shaped.runs << run;
+        }
+        return shaped;
+    }
+
+    QFont font_;
+    QFontMetrics metrics_;
+    std::unordered_map<std::string, ShapedText> texts_;
+};
+
+// A drawing keeps to one font, which is compared rather than turned into its key every time.
+ShapedTexts& ShapedTextsOf(const QFont& font) {
+    thread_local QHash<QString, std::shared_ptr<ShapedTexts>> byFont;
+    thread_local QFont lastFont;
+    thread_local ShapedTexts* last = nullptr;
+    if (last != nullptr && font == lastFont) {
+        return *last;
+    }
+    std::shared_ptr<ShapedTexts>& texts = byFont[font.key()];
+    if (texts == nullptr) {
+        texts = std::make_shared<ShapedTexts>(font);
+    }
+    lastFont = font;
+    last = texts.get();
+    return *texts;
+}
 
 QColor ToQColor(Color color) { return QColor(color.red, color.green, color.blue); }
 
@@ -20,17 +99,23 @@ QPolygon ToQPolygon(const std::vector<Point>& points) {
 }  // namespace
 
 Size PainterSurface::MeasureText(const std::string& text) {
-    const QFontMetrics metrics = painter_.fontMetrics();
-    return {metrics.horizontalAdvance(QString::fromStdString(text)), metrics.height()};
+    ShapedTexts& texts = ShapedTextsOf(painter_.font());
+    return {texts.Of(text).width, texts.Metrics().height()};
 }
 
 void PainterSurface::WriteText(Point at, const std::string& text) {
-    const QString string = QString::fromStdString(text);
-    const QFontMetrics metrics = painter_.fontMetrics();
-    const QRect box(at.x, at.y, metrics.horizontalAdvance(string), metrics.height());
-    painter_.fillRect(box, Qt::white);
+    ShapedTexts& texts = ShapedTextsOf(painter_.font());
+    const ShapedText& shaped = texts.Of(text);
+    painter_.fillRect(QRect(at.x, at.y, shaped.width, texts.Metrics().height()), Qt::white);
     painter_.setPen(Qt::black);
-    painter_.drawText(QPoint(at.x, at.y + metrics.ascent()), string);
+    // A picture or a page keeps its words as text, to be searched and copied.
+    if (painter_.paintEngine() == nullptr || painter_.paintEngine()->type() != QPaintEngine::Raster) {
+        painter_.drawText(QPoint(at.x, at.y + texts.Metrics().ascent()), QString::fromStdString(text));
+        return;
+    }
+    for (const QGlyphRun& run : shaped.runs) {
+        painter_.drawGlyphRun(QPointF(at.x, at.y), run);
+    }
 }
 
 void PainterSurface::FillRect(const Rect& rect, Color color) {

@@ -9,8 +9,9 @@ pairs=${2:-7}
 repo=$(cd "$(dirname "$0")/../../.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestrova-parse-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+export KESTROVA_DIR="$repo/installation"
 
-"$build/src/cfront/bench/parse_benchmark" --write-source "$work/bench.c" >/dev/null
+"$build/src/cfront/bench/cfront_parse_benchmark" --write-source "$work/bench.c" >/dev/null
 python3 "$repo/scripts/bench/paired.py" --pairs "$pairs" --memory \
   --label "--dump-program of 4 MB vs gcc -fsyntax-only" \
   -- "$build/src/batch/kestrova-batch" --dump-program "$work/bench.c" \

@@ -10,6 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../../.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestrova-template-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+export KESTROVA_DIR="$repo/installation"
 rows=1000000
 
 cp "$repo/examples/demo/demo.c" "$repo/examples/demo/demo.kpr" "$work/"
