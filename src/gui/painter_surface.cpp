@@ -5,8 +5,8 @@
 #include <QPaintEngine>
 #include <QPolygon>
 #include <QTextLayout>
-#include <string>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 namespace kestrova {
@@ -109,8 +109,10 @@ void PainterSurface::WriteText(Point at, const std::string& text) {
     painter_.fillRect(QRect(at.x, at.y, shaped.width, texts.Metrics().height()), Qt::white);
     painter_.setPen(Qt::black);
     // A picture or a page keeps its words as text, to be searched and copied.
-    if (painter_.paintEngine() == nullptr || painter_.paintEngine()->type() != QPaintEngine::Raster) {
-        painter_.drawText(QPoint(at.x, at.y + texts.Metrics().ascent()), QString::fromStdString(text));
+    if (painter_.paintEngine() == nullptr ||
+        painter_.paintEngine()->type() != QPaintEngine::Raster) {
+        painter_.drawText(QPoint(at.x, at.y + texts.Metrics().ascent()),
+                          QString::fromStdString(text));
         return;
     }
     for (const QGlyphRun& run : shaped.runs) {

@@ -5,6 +5,8 @@
 //  - from constructing the main window with the demo example open to the first paint of the
 //    diagram, against a bare QMainWindow's first paint. The QApplication is made once per process
 //    and is the same for both, so it is left out.
+// "--first-paint-process [PROJECT]" instead makes one new process's first paint, of the window on
+// the project or of a bare window, for first_paint.sh to time against each other.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -165,6 +167,40 @@ void BareMainWindowFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BareMainWindowFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// One start of a process as the program makes it: the window shown, then the project opened,
+// until the diagram's first paint after that; with no project, a bare QMainWindow's first paint.
+// The exit code says whether it was painted. Timed from outside, as a new process.
+int FirstPaintOfNewProcess(const QString& project) {
+    if (project.isEmpty()) {
+        QMainWindow window;
+        auto* central = new QWidget;
+        window.setCentralWidget(central);
+        window.resize(kWindowSize);
+        FirstPaint paint(central);
+        return ShowUntilPainted(window, paint) ? 0 : 1;
+    }
+    SilentPrompts prompts;
+    SetPrompts(&prompts);
+    auto* pane = new LogPane;
+    Log.SetSink(pane);
+    int code = 1;
+    {
+        CKestrova2Doc document;
+        SerialLink link;
+        MainWindow window(document, link, pane);
+        window.resize(kWindowSize);
+        window.show();
+        QApplication::processEvents();
+        if (window.OpenDocumentFile(project)) {
+            FirstPaint paint(window.View()->viewport());
+            code = ShowUntilPainted(window, paint) ? 0 : 1;
+        }
+        Log.Reset();
+    }
+    SetPrompts(nullptr);
+    return code;
+}
+
 // The offscreen platform says this for every dock widget shown; it would bury the results.
 QtMessageHandler qtMessages = nullptr;
 
@@ -192,6 +228,9 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kestrova benchmarks"));
     QApplication::setApplicationName(QStringLiteral("gui_benchmark"));
+    if (argc >= 2 && std::string(argv[1]) == "--first-paint-process") {
+        return FirstPaintOfNewProcess(argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString());
+    }
     const QFontInfo font(QApplication::font());
     benchmark::AddCustomContext("platform", QApplication::platformName().toStdString());
     benchmark::AddCustomContext(
