@@ -1,16 +1,17 @@
 #include "gui/painter_surface.h"
 
+#include <QCoreApplication>
 #include <QGlyphRun>
 #include <QHash>
 #include <QPaintEngine>
 #include <QPolygon>
 #include <QTextLayout>
+#include <QThread>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
 namespace kestrova {
-namespace {
 
 // A label shaped once and kept: a diagram draws the same few hundred names on every refresh, and
 // shaping them was most of the time of a paint.
@@ -23,6 +24,7 @@ class ShapedTexts {
   public:
     explicit ShapedTexts(const QFont& font) : font_(font), metrics_(font) {}
 
+    const QFont& Font() const { return font_; }
     const QFontMetrics& Metrics() const { return metrics_; }
 
     const ShapedText& Of(const std::string& text) {
@@ -67,21 +69,30 @@ class ShapedTexts {
     std::unordered_map<std::string, ShapedText> texts_;
 };
 
-// A drawing keeps to one font, which is compared rather than turned into its key every time.
+namespace {
+
+// The window's thread keeps one cache per font for the life of the program: it is never destroyed,
+// so that no font outlives the application object in a destructor run after it. A drawing keeps
+// to one font, which is compared rather than turned into its key every time.
 ShapedTexts& ShapedTextsOf(const QFont& font) {
-    thread_local QHash<QString, std::shared_ptr<ShapedTexts>> byFont;
-    thread_local QFont lastFont;
-    thread_local ShapedTexts* last = nullptr;
-    if (last != nullptr && font == lastFont) {
+    static auto* const byFont = new QHash<QString, ShapedTexts*>;
+    static auto* const lastFont = new QFont;
+    static ShapedTexts* last = nullptr;
+    if (last != nullptr && font == *lastFont) {
         return *last;
     }
-    std::shared_ptr<ShapedTexts>& texts = byFont[font.key()];
+    ShapedTexts*& texts = (*byFont)[font.key()];
     if (texts == nullptr) {
-        texts = std::make_shared<ShapedTexts>(font);
+        texts = new ShapedTexts(font);
     }
-    lastFont = font;
-    last = texts.get();
+    *lastFont = font;
+    last = texts;
     return *texts;
+}
+
+bool OnTheWindowThread() {
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application != nullptr && QThread::currentThread() == application->thread();
 }
 
 QColor ToQColor(Color color) { return QColor(color.red, color.green, color.blue); }
@@ -98,13 +109,29 @@ QPolygon ToQPolygon(const std::vector<Point>& points) {
 
 }  // namespace
 
+PainterSurface::PainterSurface(QPainter& painter) : painter_(painter) {}
+
+PainterSurface::~PainterSurface() = default;
+
+// Another thread drawing on an image keeps what it shaped for the surface's life only.
+ShapedTexts& PainterSurface::Texts() {
+    const QFont& font = painter_.font();
+    if (OnTheWindowThread()) {
+        return ShapedTextsOf(font);
+    }
+    if (own_ == nullptr || !(own_->Font() == font)) {
+        own_ = std::make_unique<ShapedTexts>(font);
+    }
+    return *own_;
+}
+
 Size PainterSurface::MeasureText(const std::string& text) {
-    ShapedTexts& texts = ShapedTextsOf(painter_.font());
+    ShapedTexts& texts = Texts();
     return {texts.Of(text).width, texts.Metrics().height()};
 }
 
 void PainterSurface::WriteText(Point at, const std::string& text) {
-    ShapedTexts& texts = ShapedTextsOf(painter_.font());
+    ShapedTexts& texts = Texts();
     const ShapedText& shaped = texts.Of(text);
     painter_.fillRect(QRect(at.x, at.y, shaped.width, texts.Metrics().height()), Qt::white);
     painter_.setPen(Qt::black);

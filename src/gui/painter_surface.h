@@ -2,15 +2,21 @@
 #pragma once
 
 #include <QPainter>
+#include <memory>
 
 #include "core/drawing_surface.h"
 
 namespace kestrova {
 
+class ShapedTexts;  // the labels shaped for a font
+
 class PainterSurface : public DrawingSurface {
   public:
     // The painter must outlive the surface; its font is the one measured and written.
-    explicit PainterSurface(QPainter& painter) : painter_(painter) {}
+    explicit PainterSurface(QPainter& painter);
+    ~PainterSurface() override;
+    PainterSurface(const PainterSurface&) = delete;
+    PainterSurface& operator=(const PainterSurface&) = delete;
 
     Size MeasureText(const std::string& text) override;
     void WriteText(Point at, const std::string& text) override;
@@ -20,7 +26,10 @@ class PainterSurface : public DrawingSurface {
     void InvertRect(const Rect& rect) override;
 
   private:
+    ShapedTexts& Texts();
+
     QPainter& painter_;
+    std::unique_ptr<ShapedTexts> own_;
 };
 
 }  // namespace kestrova
