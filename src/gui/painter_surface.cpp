@@ -22,9 +22,14 @@ struct ShapedText {
 
 class ShapedTexts {
   public:
-    explicit ShapedTexts(const QFont& font) : font_(font), metrics_(font) {}
+    // Measured for the device, as its painter measures: a page has other dots than a screen.
+    ShapedTexts(const QFont& font, const QPaintDevice* device)
+        : font_(font), dpi_(device->logicalDpiY()), deviceFont_(font, device),
+          metrics_(font, device) {}
 
-    const QFont& Font() const { return font_; }
+    bool Fits(const QFont& font, const QPaintDevice* device) const {
+        return dpi_ == device->logicalDpiY() && font == font_;
+    }
     const QFontMetrics& Metrics() const { return metrics_; }
 
     const ShapedText& Of(const std::string& text) {
@@ -44,7 +49,7 @@ class ShapedTexts {
     ShapedText Shape(const QString& string) const {
         ShapedText shaped;
         shaped.width = metrics_.horizontalAdvance(string);
-        QTextLayout layout(string, font_);
+        QTextLayout layout(string, deviceFont_);
         layout.beginLayout();
         QTextLine line = layout.createLine();
         layout.endLayout();
@@ -65,27 +70,28 @@ class ShapedTexts {
     }
 
     QFont font_;
+    int dpi_;
+    QFont deviceFont_;
     QFontMetrics metrics_;
     std::unordered_map<std::string, ShapedText> texts_;
 };
 
 namespace {
 
-// The window's thread keeps one cache per font for the life of the program: it is never destroyed,
-// so that no font outlives the application object in a destructor run after it. A drawing keeps
-// to one font, which is compared rather than turned into its key every time.
-ShapedTexts& ShapedTextsOf(const QFont& font) {
+// The window's thread keeps one cache per font and resolution for the life of the program: it is
+// never destroyed, so that no font outlives the application object in a destructor run after it.
+// A drawing keeps to one font, which is compared rather than turned into its key every time.
+ShapedTexts& ShapedTextsOf(const QFont& font, const QPaintDevice* device) {
     static auto* const byFont = new QHash<QString, ShapedTexts*>;
-    static auto* const lastFont = new QFont;
     static ShapedTexts* last = nullptr;
-    if (last != nullptr && font == *lastFont) {
+    if (last != nullptr && last->Fits(font, device)) {
         return *last;
     }
-    ShapedTexts*& texts = (*byFont)[font.key()];
+    ShapedTexts*& texts = (*byFont)[font.key() + QLatin1Char('@') +
+                                    QString::number(device->logicalDpiY())];
     if (texts == nullptr) {
-        texts = new ShapedTexts(font);
+        texts = new ShapedTexts(font, device);
     }
-    *lastFont = font;
     last = texts;
     return *texts;
 }
@@ -116,11 +122,12 @@ PainterSurface::~PainterSurface() = default;
 // Another thread drawing on an image keeps what it shaped for the surface's life only.
 ShapedTexts& PainterSurface::Texts() {
     const QFont& font = painter_.font();
+    const QPaintDevice* device = painter_.device();
     if (OnTheWindowThread()) {
-        return ShapedTextsOf(font);
+        return ShapedTextsOf(font, device);
     }
-    if (own_ == nullptr || !(own_->Font() == font)) {
-        own_ = std::make_unique<ShapedTexts>(font);
+    if (own_ == nullptr || !own_->Fits(font, device)) {
+        own_ = std::make_unique<ShapedTexts>(font, device);
     }
     return *own_;
 }
