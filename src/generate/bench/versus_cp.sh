@@ -4,14 +4,8 @@
 # files it writes. The project is
 # generated once first, so that every timed run replaces earlier outputs, as a user's run does.
 #   versus_cp.sh BUILD_DIR [PAIRS] [FUNCTIONS]
-set -euo pipefail
-build=$(cd "$1" && pwd)
-pairs=${2:-7}
+source "$(dirname "$0")/../../../scripts/bench/setup.sh" generate 7 "$@"
 functions=${3:-120}
-repo=$(cd "$(dirname "$0")/../../.." && pwd)
-work=$(mktemp -d "${TMPDIR:-/tmp}/kestrova-generate-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export KESTROVA_DIR="$repo/installation"
 
 mkdir -p "$work/project"
 python3 - "$work/project" "$functions" <<'PY'
@@ -48,6 +42,6 @@ mkdir -p "$work/outputs"
   -exec cp --parents {} "$work/outputs/" \;)
 files=$(find "$work/outputs" -type f | wc -l)
 echo "$files files, $(du -sk "$work/outputs" | cut -f1) KiB"
-python3 "$repo/scripts/bench/paired.py" --pairs "$pairs" \
+paired \
   --label "--vhdl --c of $functions hardware functions vs cp -r" \
   -- "$generate" -- "cp -r $work/outputs/. $work/copy"

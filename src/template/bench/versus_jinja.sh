@@ -3,14 +3,7 @@
 # arithmetic, expanded by kestrova-batch --expand, by Jinja2 and by a C program of fprintf calls,
 # each a new process writing the same bytes (checked before timing).
 #   versus_jinja.sh BUILD_DIR [PAIRS]
-set -euo pipefail
-build=$(cd "$1" && pwd)
-pairs=${2:-7}
-here=$(cd "$(dirname "$0")" && pwd)
-repo=$(cd "$here/../../.." && pwd)
-work=$(mktemp -d "${TMPDIR:-/tmp}/kestrova-template-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export KESTROVA_DIR="$repo/installation"
+source "$(dirname "$0")/../../../scripts/bench/setup.sh" template 7 "$@"
 rows=1000000
 
 cp "$repo/examples/demo/demo.c" "$repo/examples/demo/demo.kpr" "$work/"
@@ -50,7 +43,7 @@ fprintf="$work/rows $work/fprintf.txt"
 sh -c "$ours" >/dev/null && sh -c "$jinja" && sh -c "$fprintf"
 cmp "$work/ours.txt" "$work/jinja.txt"
 cmp "$work/ours.txt" "$work/fprintf.txt"
-python3 "$repo/scripts/bench/paired.py" --pairs "$pairs" --label "--expand, 1 M rows, vs Jinja2" \
+paired --label "--expand, 1 M rows, vs Jinja2" \
   -- "$ours" -- "$jinja"
-python3 "$repo/scripts/bench/paired.py" --pairs "$pairs" --label "--expand, 1 M rows, vs fprintf" \
+paired --label "--expand, 1 M rows, vs fprintf" \
   -- "$ours" -- "$fprintf"
