@@ -8,6 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 folder=${1:-docs}
+mkdir -p "$folder"
 
 scripts/install-deps.sh
 missing=()
@@ -33,8 +34,10 @@ export XDG_CONFIG_HOME="$work/config"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
 xvfb-run -a -s "-screen 0 800x600x24" bash -c '
+  set -euo pipefail
   build/src/gui/kestrova "$1/demo/demo.kpr" &
   app=$!
+  trap "kill $app 2>/dev/null || true" EXIT
   sleep 4
   import -window root "$2/main-window.png"
   # Tools › Co-simulate, from the keyboard: the window has the focus, there being no other.
@@ -44,6 +47,5 @@ xvfb-run -a -s "-screen 0 800x600x24" bash -c '
   xdotool key m
   sleep 8
   import -window root "$2/console-run.png"
-  kill "$app"
 ' _ "$work" "$folder"
 echo "wrote $folder/main-window.png and $folder/console-run.png"
