@@ -6,9 +6,13 @@
 #                    every function's calls on its box.
 # Usage: scripts/screenshot.sh [FOLDER]   (docs/ unless given)
 set -euo pipefail
+folder=${1:-}
+if [ -n "$folder" ]; then
+  mkdir -p "$folder"
+  folder=$(cd "$folder" && pwd)  # named from where the script was started
+fi
 cd "$(dirname "$0")/.."
-folder=${1:-docs}
-mkdir -p "$folder"
+folder=${folder:-docs}
 
 scripts/install-deps.sh
 missing=()

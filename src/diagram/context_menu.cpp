@@ -93,7 +93,7 @@ std::vector<MenuChoice> FunctionChoices(const CFunction& function) {
     MenuChoice toBlock = Make(Kind::kHardwareBlock, "", "&Hardware block");
     toBlock.checked = !software && !slave;
     if (software) {
-        toBlock.why = PlacementObstacle(function, function.onnios == 1);
+        toBlock.why = PlacementObstacle(function, false);
     } else if (slave && function.IsSubsystem()) {
         toBlock.why = RunsFunctions(function);
     }
@@ -168,18 +168,25 @@ bool ChooseForFunction(DiagramGestures& gestures, CFunction& function, const Men
                 return gestures.ApplyChange([&] { return ClickAt(function, function.rect); },
                                             [&] { return ClickDescription(function); });
             }
-            if (RefusePlacement(function, function.onnios == 1)) {
+            // Software inside a slave may still carry the mark of the slave it was.
+            if (RefusePlacement(function, false)) {
                 return false;
             }
-            return placed(
-                gestures.ApplyChange([&] { return function.MakeHardware() == 1; },
-                                     [&] { return MoveToHardwareDescription(function); }));
+            return placed(gestures.ApplyChange(
+                [&] {
+                    function.onnios = 0;
+                    return function.MakeHardware() == 1;
+                },
+                [&] { return MoveToHardwareDescription(function); }));
         case Kind::kSlaveProcessor:
             if (RefusePlacement(function, true)) {
                 return false;
             }
             return placed(gestures.ApplyChange(
-                [&] { return function.MakeHardware() == 1 && ClickAt(function, function.rect); },
+                [&] {
+                    function.onnios = 0;  // the click below makes it a slave, with its processor
+                    return function.MakeHardware() == 1 && ClickAt(function, function.rect);
+                },
                 [&] { return ClickDescription(function); }));
         case Kind::kMoveToProcessor:
             return choice.processor != nullptr && IsLive(choice.processor) &&

@@ -25,11 +25,12 @@ bool OpenWithDefaultViewer(const std::string& path) {
     return true;
 }
 
-void ShowToolReport(const std::string& path) {
+void OfferToolReport(const std::string& aborted, const std::string& question,
+                     const std::string& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
-        ShowWarning("There is no " + path + ": the tool wrote none");
-    } else if (!OpenWithDefaultViewer(path)) {
+        ShowWarning(aborted + " The tool wrote no " + path + ".");
+    } else if (AskYesNo(aborted + " " + question) && !OpenWithDefaultViewer(path)) {
         ShowWarning("Can not show " + path + ": xdg-open could not be started");
     }
 }

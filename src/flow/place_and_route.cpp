@@ -56,9 +56,7 @@ int PlaceAndRoute(CProject& root) {
     const std::string settings = project + ".csf";
     const std::string report = settings + ".htm";
     auto offerReport = [report](int) {
-        if (AskYesNo("Compilation aborted. Would you like to see the log file?")) {
-            ShowToolReport(report);
-        }
+        OfferToolReport("Compilation aborted.", "Would you like to see the log file?", report);
     };
     const ToolCommand command{{"quartus_cmd", project, "-c", settings},
                               "quartus_cmd " + project + " -c " + settings, root.quartus_dir,

@@ -9,13 +9,14 @@
 namespace kestrova {
 
 int Synthesize(CProject& root) {
+    if (RefuseWhileCommandRuns()) {
+        return 0;
+    }
     LogBanner("Starting synthesis with Leonardo Spectrum");
     const std::string script = root.vhdl_dir + "system_script.tcl";
     const std::string log = root.vhdl_dir + "exemplar.log";
     auto offerLog = [log](int) {
-        if (AskYesNo("Synthesize aborted. Would you like to see the .log file?")) {
-            ShowToolReport(log);
-        }
+        OfferToolReport("Synthesize aborted.", "Would you like to see the .log file?", log);
     };
     // The tool writes its results into its working folder.
     const ToolCommand command{{"spectrum", "-file", script}, "spectrum -file " + script,

@@ -124,23 +124,22 @@ std::optional<FileReference> FindFileReference(std::string_view line) {
     return reference;
 }
 
-std::optional<std::filesystem::path> LocateNamedFile(const std::filesystem::path& workingDirectory,
-                                                     std::string_view named) {
+LocatedFile LocateNamedFile(const std::filesystem::path& workingDirectory, std::string_view named) {
     namespace fs = std::filesystem;
     if (named.empty()) {
-        return std::nullopt;
+        return {};
     }
     const fs::path asWritten = workingDirectory / fs::path(named);
     if (IsFile(asWritten)) {
-        return asWritten.lexically_normal();
+        return {asWritten.lexically_normal()};
     }
     const fs::path tail = TailOf(named);
     if (tail.empty()) {
-        return std::nullopt;
+        return {};
     }
     constexpr int kDeepest = 3;
     constexpr int kMostEntries = 20000;  // a working folder that is a home folder is not walked
-    std::optional<fs::path> found;
+    LocatedFile located;
     std::error_code error;
     fs::recursive_directory_iterator entry(workingDirectory,
                                            fs::directory_options::skip_permission_denied, error);
@@ -153,12 +152,12 @@ std::optional<std::filesystem::path> LocateNamedFile(const std::filesystem::path
             !EndsWith(entry->path(), tail)) {
             continue;
         }
-        if (found) {
-            return std::nullopt;
+        if (located.path) {
+            return {std::nullopt, true};
         }
-        found = entry->path();
+        located.path = entry->path();
     }
-    return found;
+    return located;
 }
 
 }  // namespace kestrova

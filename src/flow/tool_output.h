@@ -27,11 +27,14 @@ struct FileReference {
 // line names no file.
 std::optional<FileReference> FindFileReference(std::string_view line);
 
+struct LocatedFile {
+    std::optional<std::filesystem::path> path;
+    bool ambiguous = false;  // none taken: more than one file below ends as written
+};
+
 // The file a line of a tool that ran in `workingDirectory` names: the path as written, taken from
 // there; else the one file below it (at most three folders down) whose path ends as written, since
-// the scripts change folder and the stand-ins work on copies. None when there is none or more
-// than one.
-std::optional<std::filesystem::path> LocateNamedFile(const std::filesystem::path& workingDirectory,
-                                                     std::string_view named);
+// the scripts change folder and the stand-ins work on copies.
+LocatedFile LocateNamedFile(const std::filesystem::path& workingDirectory, std::string_view named);
 
 }  // namespace kestrova

@@ -38,8 +38,10 @@ std::string MissingForStep(ToolStep step, const CProject& root);
 // when it could not be started. No shell is involved.
 bool OpenWithDefaultViewer(const std::string& path);
 
-// A failed tool's log or report, as the user asked to see it: opened with the desktop's default
-// application, or a warning saying that the tool wrote none or that nothing could show it.
-void ShowToolReport(const std::string& path);
+// After a failed tool: «<aborted> <question>» asked, and the log or report opened with the
+// desktop's default application when the answer is yes. A report the tool did not write is not
+// offered: «<aborted> The tool wrote no <path>.» says so instead.
+void OfferToolReport(const std::string& aborted, const std::string& question,
+                     const std::string& path);
 
 }  // namespace kestrova

@@ -21,9 +21,8 @@ ConsoleDock::ConsoleDock(QWidget* parent)
     tabs_->setElideMode(Qt::ElideMiddle);
     setWidget(tabs_);
     openFile_ = [](const QString& path, int line) {
-        if (!OpenFileInEditor(path, line)) {
-            ShowWarning("Can not open " + path.toStdString() +
-                        ": no editor could be started (set VISUAL to one)");
+        if (const QString why = OpenFileInEditor(path, line); !why.isEmpty()) {
+            ShowWarning("Can not open " + path.toStdString() + ": " + why.toStdString());
         }
     };
     connect(tabs_, &QTabWidget::tabCloseRequested, this,
@@ -42,9 +41,7 @@ ConsolePage* ConsoleDock::AddPage(std::shared_ptr<CommandSession> session) {
     connect(page, &ConsolePage::titleChanged, this, [this, page] { UpdateTab(page); });
     connect(page, &ConsolePage::fileRequested, this,
             [this](const QString& path, int line) { openFile_(path, line); });
-    connect(page, &ConsolePage::fileMissing, this, [this](const QString& named) {
-        emit notice(tr("No file %1 where the tool ran").arg(named));
-    });
+    connect(page, &ConsolePage::fileNotFound, this, &ConsoleDock::notice);
     UpdateTab(page);
     show();
     raise();
@@ -108,14 +105,19 @@ void ConsoleDock::DropOldPages() {
     }
 }
 
-bool OpenFileInEditor(const QString& path, int line) {
+QString OpenFileInEditor(const QString& path, int line) {
     QStringList editor = QProcess::splitCommand(qEnvironmentVariable("VISUAL"));
     if (!editor.isEmpty()) {
         const QString program = editor.takeFirst();
         editor << QStringLiteral("+%1").arg(line) << path;
-        return QProcess::startDetached(program, editor);
+        return QProcess::startDetached(program, editor)
+                   ? QString()
+                   : QObject::tr("the editor %1 that VISUAL names could not be started")
+                         .arg(program);
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path))
+               ? QString()
+               : QObject::tr("no application for it could be started (set VISUAL to an editor)");
 }
 
 }  // namespace kestrova

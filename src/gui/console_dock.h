@@ -59,7 +59,7 @@ class ConsoleDock : public QDockWidget {
 // Opens the file at the line with the editor $VISUAL names (given «+line» and the path as
 // arguments of their own, never through a shell), or with the desktop's default application when
 // it is not set. $EDITOR is left alone: it names a terminal's editor, which has no terminal here.
-// False when nothing could be started.
-bool OpenFileInEditor(const QString& path, int line);
+// Empty when it was started; why not otherwise.
+QString OpenFileInEditor(const QString& path, int line);
 
 }  // namespace kestrova

@@ -135,10 +135,11 @@ ConsolePage::ConsolePage(std::shared_ptr<CommandSession> session, QWidget* paren
 
 ConsolePage::~ConsolePage() = default;
 
-QString ConsolePage::Title() const { return TitleFor(*session_, ended_, exitCode_, stopped_); }
+QString ConsolePage::Title() const { return TitleFor(*session_, ended_, exitCode_); }
 
-QString ConsolePage::TitleFor(const CommandSession& session, bool ended, int exitCode,
-                              bool stopped) {
+// Stopped only when the hang-up came while the tool still ran: one that had failed on its own
+// just before a Stop failed.
+QString ConsolePage::TitleFor(const CommandSession& session, bool ended, int exitCode) {
     const QString name =
         QString::fromStdString(session.Step().empty() ? session.Text() : session.Step());
     if (!ended) {
@@ -150,7 +151,7 @@ QString ConsolePage::TitleFor(const CommandSession& session, bool ended, int exi
     if (session.TimedOut()) {
         return tr("%1 \u2014 stopped at its time limit").arg(name);
     }
-    if (stopped) {
+    if (session.StoppedByUser()) {
         return tr("%1 \u2014 stopped").arg(name);
     }
     return tr("%1 \u2014 failed (exit code %2)").arg(name).arg(exitCode);
@@ -175,7 +176,6 @@ void ConsolePage::Stop() {
     if (ended_) {
         return;
     }
-    stopped_ = true;
     session_->HangUp();
 }
 
@@ -258,12 +258,14 @@ void ConsolePage::OpenFileOfLine(int blockNumber) {
     if (!reference) {
         return;
     }
-    const std::optional<std::filesystem::path> path =
-        LocateNamedFile(session_->WorkingDirectory(), reference->path);
-    if (path) {
-        emit fileRequested(QString::fromStdString(path->string()), reference->line);
+    const LocatedFile located = LocateNamedFile(session_->WorkingDirectory(), reference->path);
+    const QString named = QString::fromStdString(reference->path);
+    if (located.path) {
+        emit fileRequested(QString::fromStdString(located.path->string()), reference->line);
+    } else if (located.ambiguous) {
+        emit fileNotFound(tr("Several files where the tool ran end in %1").arg(named));
     } else {
-        emit fileMissing(QString::fromStdString(reference->path));
+        emit fileNotFound(tr("No file %1 where the tool ran").arg(named));
     }
 }
 

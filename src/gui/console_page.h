@@ -36,7 +36,7 @@ class ConsolePage : public QWidget {
     // «Synthesis — running», «Synthesis — failed (exit code 2)»: the step, or the command's text.
     QString Title() const;
     // The same for a tool whose page is gone, or not there yet.
-    static QString TitleFor(const CommandSession& session, bool ended, int exitCode, bool stopped);
+    static QString TitleFor(const CommandSession& session, bool ended, int exitCode);
     QString Text() const { return view_->toPlainText(); }
     QPlainTextEdit* View() const { return view_; }
     QAction* StopAction() const { return stop_; }
@@ -61,8 +61,8 @@ class ConsolePage : public QWidget {
     void titleChanged();
     // A line that names a file and a line was double-clicked; the path is absolute.
     void fileRequested(const QString& path, int line);
-    // A line named a file that is neither where the tool ran nor, once, below it.
-    void fileMissing(const QString& named);
+    // A line named a file that is neither where the tool ran nor, once, below it; why, in words.
+    void fileNotFound(const QString& why);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,7 +84,6 @@ class ConsolePage : public QWidget {
     QByteArray pending_;  // typed ahead of what the terminal would take
     SaveQuestion askSave_;
     bool ended_ = false;
-    bool stopped_ = false;
     int exitCode_ = 0;
 };
 

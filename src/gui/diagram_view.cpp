@@ -249,7 +249,7 @@ void DiagramView::SetZoom(double zoom, QPoint anchor) {
     zoom_ = zoom;
     UpdateScrollBars();
     ScrollToPixels(diagram * zoom_ - QPointF(anchor));
-    Redraw();
+    RedrawLater();
     emit zoomChanged(zoom_);
 }
 
@@ -283,11 +283,16 @@ void DiagramView::FitToWindow() {
                                 double(room.height()) / scrollArea_.height);
     SetZoom(fit, {0, 0});
     ScrollToPixels({0, 0});
-    Redraw();
+    RedrawLater();
 }
 
-// The whole window again at the current scroll position, with the drag feedback on top.
 void DiagramView::Redraw() {
+    DrawWindow();
+    viewport()->update();
+}
+
+// The whole window again at the current scroll position, with the inverted rectangles on top.
+void DiagramView::DrawWindow() {
     redrawDue_ = false;
     if (window_.isNull()) {
         return;
@@ -306,7 +311,6 @@ void DiagramView::Redraw() {
             surface.InvertRect(FromQRect(rect.pixels));
         }
     }
-    viewport()->update();
 }
 
 void DiagramView::RedrawLater() {
@@ -316,7 +320,7 @@ void DiagramView::RedrawLater() {
 
 void DiagramView::FlushRedraw() {
     if (redrawDue_) {
-        Redraw();
+        DrawWindow();  // the update was asked for with the redraw
     }
 }
 
@@ -373,16 +377,18 @@ void DiagramView::UpdateDragFeedback(QPoint viewport) {
     }
     const QString name = QString::fromStdString(gestures_->Dragged()->fname);
     QString hint = QString::fromStdString(preview_->obstacle);
-    if (!hint.isEmpty() || preview_->overItself) {
-    } else if (preview_->description.empty()) {
-        hint = tr("Nothing happens when %1 is dropped here").arg(name);
-    } else {
-        hint =
-            preview_->acts
-                ? QString::fromStdString(preview_->description)
-                : tr("%1: nothing would change").arg(QString::fromStdString(preview_->description));
+    if (hint.isEmpty() && !preview_->overItself) {
+        const QString description = QString::fromStdString(preview_->description);
+        if (description.isEmpty()) {
+            hint = tr("Nothing happens when %1 is dropped here").arg(name);
+        } else {
+            hint = preview_->acts ? description : tr("%1: nothing would change").arg(description);
+        }
     }
-    emit dropHint(hint);
+    if (hint != shownHint_) {  // the status bar is not repainted for every move
+        shownHint_ = hint;
+        emit dropHint(hint);
+    }
     this->viewport()->update();
 }
 
@@ -392,6 +398,7 @@ void DiagramView::EndDragFeedback() {
     }
     preview_.reset();
     viewport()->unsetCursor();
+    shownHint_.clear();
     emit dropHint(QString());
     viewport()->update();
 }

@@ -114,7 +114,9 @@ class DiagramView : public QAbstractScrollArea {
     void SetScrollArea(Size total);
     void UpdateScrollBars();
     void ScrollToPixels(QPointF position);
+    // Draws the window and has it shown.
     void Redraw();
+    void DrawWindow();
     // Resizes and scrolls come in bursts: the window is drawn once, when it is next shown.
     void RedrawLater();
     void FlushRedraw();
@@ -125,6 +127,7 @@ class DiagramView : public QAbstractScrollArea {
     CKestrova2Doc& document_;
     QImage window_;  // viewport-sized, in viewport pixels
     bool redrawDue_ = false;
+    QString shownHint_;  // the last dropHint of the drag
     Size scrollArea_{};
     double zoom_ = 1.0;
     const CObj* rightPressSubject_ = nullptr;  // compared, never used: it may be gone by then

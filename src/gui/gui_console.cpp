@@ -1,13 +1,10 @@
 #include "gui/gui_console.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QThread>
-#include <system_error>
-#include <thread>
 
 #include "flow/run_command.h"
-#include "gui/qt_prompts.h"
+#include "gui/events_flowing.h"
 
 namespace kestrova {
 
@@ -67,24 +64,10 @@ void QtCommandConsole::HoldCaller(CommandSession& session) {
     // The caller expects the world to stand still until the tool ends; the window keeps only
     // the console for the user meanwhile, where keys go to the tool.
     emit holdingChanged(true);
-    if (ConsolePage* page = Dock()->PageOf(&session)) {
+    if (ConsolePage* page = PageOf(session)) {
         page->setFocus();
     }
-    QEventLoop loop;
-    std::thread waiter;
-    try {
-        waiter = std::thread([&session, &loop] {
-            session.WaitForEnd();
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-        });
-    } catch (const std::system_error&) {
-        session.WaitForEnd();  // no thread to spare: the window waits without painting
-    }
-    if (waiter.joinable()) {
-        const QtPrompts::Pause meanwhile;
-        loop.exec();
-        waiter.join();
-    }
+    RunWhileEventsFlow([&session] { session.WaitForEnd(); });
     emit holdingChanged(false);
 }
 
@@ -107,6 +90,12 @@ void QtCommandConsole::Ended(CommandSession& session) {
     }
 }
 
+// Looked up where it can be, without making a dock of its own for the purpose.
+ConsolePage* QtCommandConsole::PageOf(const CommandSession& session) const {
+    const ConsoleDock* dock = dock_ != nullptr ? dock_.data() : ownDock_.get();
+    return dock != nullptr ? dock->PageOf(&session) : nullptr;
+}
+
 QList<ConsolePage*> QtCommandConsole::Pages() const {
     if (dock_ != nullptr) {
         return dock_->Pages();
@@ -119,15 +108,13 @@ void QtCommandConsole::OpenPage(std::shared_ptr<CommandSession> session) {
     emit toolStarted(page);
 }
 
-// A page closed while its tool ran hung the tool up: it was stopped.
 void QtCommandConsole::EndPage(const std::shared_ptr<CommandSession>& session) {
     const int exitCode = session->WaitForEnd();  // reaped already: returns at once
-    if (ConsolePage* page = Dock()->PageOf(session.get())) {
+    if (ConsolePage* page = PageOf(*session)) {
         page->MarkEnded(exitCode);
         emit toolEnded(page->Title(), page->Succeeded());
     } else {
-        emit toolEnded(ConsolePage::TitleFor(*session, true, exitCode, exitCode != 0),
-                       exitCode == 0);
+        emit toolEnded(ConsolePage::TitleFor(*session, true, exitCode), exitCode == 0);
     }
 }
 

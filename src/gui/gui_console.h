@@ -55,6 +55,7 @@ class QtCommandConsole : public QObject, public CommandConsole {
   private:
     void OpenPage(std::shared_ptr<CommandSession> session);
     void EndPage(const std::shared_ptr<CommandSession>& session);
+    ConsolePage* PageOf(const CommandSession& session) const;
     bool OnGuiThread() const;
 
     QPointer<ConsoleDock> dock_;

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -21,8 +20,8 @@
 #include <QSvgGenerator>
 #include <QToolBar>
 #include <QUndoStack>
+#include <algorithm>
 #include <cstdlib>
-#include <thread>
 
 #include "core/message_log.h"
 #include "core/paths.h"
@@ -36,6 +35,7 @@
 #include "gui/console_dock.h"
 #include "gui/console_page.h"
 #include "gui/diagram_view.h"
+#include "gui/events_flowing.h"
 #include "gui/gui_console.h"
 #include "gui/legend_pane.h"
 #include "gui/log_pane.h"
@@ -326,11 +326,34 @@ void MainWindow::BuildActions() {
     }
 }
 
+namespace {
+
+const std::pair<int, ToolStep> kStepCommands[] = {
+    {command::kGenerateVhdl, ToolStep::kGenerateVhdl},
+    {command::kGenerateC, ToolStep::kGenerateC},
+    {command::kCompileC, ToolStep::kCompile},
+    {command::kSynthesize, ToolStep::kSynthesize},
+    {command::kPlaceAndRoute, ToolStep::kPlaceAndRoute},
+    {command::kRun, ToolStep::kRun},
+    {command::kExecute, ToolStep::kRun},
+};
+
+bool HoldsAStep(const MenuRow& row) {
+    return std::any_of(std::begin(row.commands), std::end(row.commands), [](int id) {
+        return std::any_of(std::begin(kStepCommands), std::end(kStepCommands),
+                           [id](const auto& step) { return step.first == id; });
+    });
+}
+
+}  // namespace
+
 void MainWindow::BuildMenus() {
     for (const MenuRow& row : kMenus) {
         QMenu* menu = menuBar()->addMenu(tr(row.title));
         menu->setToolTipsVisible(true);
-        connect(menu, &QMenu::aboutToShow, this, &MainWindow::UpdateStepTips);
+        if (HoldsAStep(row)) {  // the step tips read the file system
+            connect(menu, &QMenu::aboutToShow, this, &MainWindow::UpdateStepTips);
+        }
         for (int id : row.commands) {
             if (id == command::kSeparator) {
                 menu->addSeparator();
@@ -543,16 +566,7 @@ void MainWindow::HoldWindow(bool hold) {
 // The tool commands stay enabled, as a step refused says why itself; their tooltips say it
 // beforehand.
 void MainWindow::UpdateStepTips() {
-    static const std::pair<int, ToolStep> kSteps[] = {
-        {command::kGenerateVhdl, ToolStep::kGenerateVhdl},
-        {command::kGenerateC, ToolStep::kGenerateC},
-        {command::kCompileC, ToolStep::kCompile},
-        {command::kSynthesize, ToolStep::kSynthesize},
-        {command::kPlaceAndRoute, ToolStep::kPlaceAndRoute},
-        {command::kRun, ToolStep::kRun},
-        {command::kExecute, ToolStep::kRun},
-    };
-    for (const auto& [id, step] : kSteps) {
+    for (const auto& [id, step] : kStepCommands) {
         QAction* action = Action(id);
         const QString base = action->property(kBaseToolTip).toString();
         const std::string missing =
@@ -702,7 +716,15 @@ bool MainWindow::OpenDocumentFile(const QString& path) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!busy_ && SaveModified()) {
+    if (busy_) {
+        // The caller of the waiting tool must get its end first.
+        statusBar()->showMessage(tr("A tool is running: stop it in the console first"), 5000);
+        console_->show();
+        console_->raise();
+        event->ignore();
+        return;
+    }
+    if (SaveModified()) {
         QSettings settings = Settings();
         settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
         settings.setValue(QStringLiteral("window/state"), saveState());
@@ -834,24 +856,10 @@ void MainWindow::OnCosimulate() {
 void MainWindow::RunBesideTheWindow(const QString& status, const std::function<void()>& work) {
     HoldWindow(true);
     statusBar()->showMessage(status);
-    QEventLoop loop;
-    std::thread worker;
-    try {
-        worker = std::thread([&work, &loop] {
-            {
-                const QtPrompts::Batch oneBox;
-                work();
-            }
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-        });
-    } catch (const std::system_error&) {
-        work();  // no thread to spare: the window waits without painting
-    }
-    if (worker.joinable()) {
-        const QtPrompts::Pause meanwhile;
-        loop.exec();
-        worker.join();
-    }
+    RunWhileEventsFlow([&work] {
+        const QtPrompts::Batch oneBox;
+        work();
+    });
     statusBar()->clearMessage();
     HoldWindow(false);
 }

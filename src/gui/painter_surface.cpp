@@ -24,7 +24,9 @@ class ShapedTexts {
   public:
     // Measured for the device, as its painter measures: a page has other dots than a screen.
     ShapedTexts(const QFont& font, const QPaintDevice* device)
-        : font_(font), dpi_(device->logicalDpiY()), deviceFont_(font, device),
+        : font_(font),
+          dpi_(device->logicalDpiY()),
+          deviceFont_(font, device),
           metrics_(font, device) {}
 
     bool Fits(const QFont& font, const QPaintDevice* device) const {
@@ -87,8 +89,8 @@ ShapedTexts& ShapedTextsOf(const QFont& font, const QPaintDevice* device) {
     if (last != nullptr && last->Fits(font, device)) {
         return *last;
     }
-    ShapedTexts*& texts = (*byFont)[font.key() + QLatin1Char('@') +
-                                    QString::number(device->logicalDpiY())];
+    ShapedTexts*& texts =
+        (*byFont)[font.key() + QLatin1Char('@') + QString::number(device->logicalDpiY())];
     if (texts == nullptr) {
         texts = new ShapedTexts(font, device);
     }

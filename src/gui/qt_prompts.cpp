@@ -131,8 +131,9 @@ QtPrompts::Pause::Pause()
     gathered = Gathered{};
 }
 
+// What was said meanwhile went out already: with nothing gathered, a prompt shows at once and a
+// batch opened meanwhile flushes at its own end.
 QtPrompts::Pause::~Pause() {
-    Flush();  // what was said meanwhile in a batch of its own
     gathered.depth = depth_;
     gathered.gravest = gravest_;
     gathered.texts = std::move(texts_);

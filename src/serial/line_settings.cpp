@@ -83,6 +83,8 @@ LineOutcome MakeLine(const SerialSettings& settings, termios& line) {
 
     if (!ApplyDataBits(settings.dataBits, line.c_cflag)) {
         outcome.refused = EINVAL;
+        outcome.rejected = "data bits \"" + settings.dataBits + "\"";
+        outcome.why = "a line takes 5 to 8";
     }
     outcome.unknownParity = !ApplyParity(settings.parity, line.c_cflag);
     if (settings.stopBits == "1") {
@@ -99,6 +101,10 @@ LineOutcome MakeLine(const SerialSettings& settings, termios& line) {
     // Rate 0 would hang the line up rather than set a rate.
     const long rate = LeadingNumber(settings.bitsPerSecond);
     if (rate <= 0 || rate > UINT_MAX) {
+        if (outcome.rejected.empty()) {
+            outcome.rejected = "bits per second \"" + settings.bitsPerSecond + "\"";
+            outcome.why = "not a rate";
+        }
         outcome.refused = EINVAL;
         return outcome;
     }

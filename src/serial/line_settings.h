@@ -3,6 +3,7 @@
 #pragma once
 
 #include <termios.h>
+#include <string>
 
 #include "serial/serial.h"
 
@@ -12,7 +13,9 @@ struct LineOutcome {
     bool unknownParity = false;    // the line keeps the parity it had
     bool unknownStopBits = false;  // the line keeps the stop bits it had
     bool oneAndAHalfStopBits = false;
-    int refused = 0;  // the error number a device gives for settings it cannot take, or 0
+    int refused = 0;       // EINVAL when a setting below is not one a line can take, or 0
+    std::string rejected;  // which: «data bits "9"»
+    std::string why;       // «a line takes 5 to 8»
     // A rate without a B constant, which only the kernel's arbitrary-rate call sets; else 0.
     unsigned arbitraryRate = 0;
 };

@@ -98,16 +98,15 @@ int SerialLink::ApplySettings() {
     if (!open_) {
         return 1;
     }
+    const std::string device = SerialDevicePath(settings_.comNumber);
     termios line{};
     if (::tcgetattr(fd_, &line) != 0) {
         const int error = errno;
-        Report(Format("error in getting com settings: %d (%s)", error,
-                      SerialDevicePath(settings_.comNumber).c_str()));
+        Report(Format("error in getting com settings: %d (%s)", error, device.c_str()));
         ClosePort();
         return 0;
     }
     const serial_detail::LineOutcome outcome = serial_detail::MakeLine(settings_, line);
-    const std::string device = SerialDevicePath(settings_.comNumber);
     if (outcome.unknownParity) {
         Report("Error in parity \"" + settings_.parity + "\" for " + device);
     }
@@ -117,8 +116,14 @@ int SerialLink::ApplySettings() {
     if (outcome.oneAndAHalfStopBits) {
         Log.WriteText(kOneAndAHalfStopBits);
     }
-    int refused = outcome.refused;
-    if (refused == 0 && ::tcsetattr(fd_, TCSANOW, &line) != 0) {
+    if (outcome.refused != 0) {
+        Report(Format("error in com1 settings: %d (%s for %s: %s)", outcome.refused,
+                      outcome.rejected.c_str(), device.c_str(), outcome.why.c_str()));
+        ClosePort();
+        return 0;
+    }
+    int refused = 0;
+    if (::tcsetattr(fd_, TCSANOW, &line) != 0) {
         refused = errno;
     }
     if (refused == 0 && outcome.arbitraryRate != 0) {

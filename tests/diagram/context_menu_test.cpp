@@ -137,6 +137,23 @@ TEST_P(ChoiceTest, DoesWhatItsGestureDoes) {
     EXPECT_EQ(chosen.refreshes, 1);
 }
 
+// Software dropped inside a slave keeps the slave mark of what it was; the menu's choice still
+// gives what it says.
+class FormerSlaveTest : public testing::KestrovaTest {};
+
+TEST_F(FormerSlaveTest, SoftwareThatWasASlaveBecomesWhatIsChosen) {
+    for (const auto& [kind, expected] :
+         {std::pair{Kind::kHardwareBlock, "ctl:nios{step dsp:hw}"},
+          std::pair{Kind::kSlaveProcessor, "ctl:nios{step dsp:nios{}}"}}) {
+        Recorded chosen;
+        chosen.system.dsp->hardware = 0;
+        chosen.system.dsp->onnios = 1;
+        EXPECT_TRUE(ChooseAt(chosen.gestures, kDsp, kind, ""));
+        EXPECT_NE(Describe(chosen.system).find(expected), std::string::npos)
+            << Describe(chosen.system);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Menu, ChoiceTest, ::testing::ValuesIn(kChoices),
                          [](const ::testing::TestParamInfo<ChoiceCase>& info) {
                              return std::string(info.param.name);

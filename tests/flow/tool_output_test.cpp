@@ -78,15 +78,16 @@ TEST(LocateNamedFileTest, FromTheWorkingFolderOrTheOneFileBelowItThatEndsSo) {
     struct Case {
         const char* named;
         std::string found;  // "" for none
+        bool ambiguous = false;
     } const cases[] = {
         {"prog.c", prog},
         {"src/prog.c", prog},
         {"../src/prog.c", prog},
         {"vhdl/sources/filter.vhd", copy},
         {"sources/filter.vhd", copy},
-        {"filter.vhd", ""},  // two of that name
-        {"dup.h", ""},
-        {"x/dup.h", ""},
+        {"filter.vhd", "", true},  // two of that name
+        {"dup.h", "", true},
+        {"x/dup.h", "", true},
         {"a/x/dup.h", run.File("a/x/dup.h")},
         {"far.c", ""},  // too deep to be looked for
         {"missing.c", ""},
@@ -94,10 +95,11 @@ TEST(LocateNamedFileTest, FromTheWorkingFolderOrTheOneFileBelowItThatEndsSo) {
         {"", ""},
     };
     for (const Case& row : cases) {
-        const std::optional<std::filesystem::path> found = LocateNamedFile(wd, row.named);
-        EXPECT_EQ(found.value_or("").string(), row.found) << row.named;
+        const LocatedFile located = LocateNamedFile(wd, row.named);
+        EXPECT_EQ(located.path.value_or("").string(), row.found) << row.named;
+        EXPECT_EQ(located.ambiguous, row.ambiguous) << row.named;
     }
-    EXPECT_FALSE(LocateNamedFile(run.File("not-there"), "prog.c").has_value());
+    EXPECT_FALSE(LocateNamedFile(run.File("not-there"), "prog.c").path.has_value());
 }
 
 }  // namespace

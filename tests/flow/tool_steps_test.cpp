@@ -151,7 +151,7 @@ TEST_F(ToolStepsTest, CompileScriptLinkedOutsideIsReplaced) {
 }
 
 TEST_F(ToolStepsTest, FailedSynthesisOffersItsLog) {
-    Tool("spectrum", "echo \"synthesizing $2 in $PWD\"; exit 3");
+    Tool("spectrum", "echo \"synthesizing $2 in $PWD\"; echo failed > exemplar.log; exit 3");
     std::filesystem::create_directories(root_->vhdl_dir);
     const auto before = std::filesystem::current_path();
     EXPECT_EQ(Synthesize(*root_), 1);
@@ -195,20 +195,9 @@ TEST_F(ToolStepsTest, PlaceAndRouteCopiesEveryHardwareBlocksNetlist) {
     EXPECT_NE(LogText().find("\nPlacement and Routing finished: it succeeded\n"), std::string::npos);
 }
 
-TEST_F(ToolStepsTest, FailedPlaceAndRouteOffersItsReport) {
-    std::filesystem::create_directories(root_->quartus_dir);
-    scratch_.Write("it's $HOME/vhdl_dir/system.edf", "system");
-    Tool("quartus_cmd", "exit 2");
-    EXPECT_EQ(PlaceAndRoute(*root_), 1);
-    WaitForBackgroundCommand();
-    EXPECT_EQ(PromptTexts(), std::vector<std::string>{
-                                 "Compilation aborted. Would you like to see the log file?"});
-    EXPECT_NE(LogText().find("\nPlacement and Routing failed with exit code 2\n"),
-              std::string::npos);
-}
-
-// Asked to show the report, the step opens it, or says that the tool wrote none.
-TEST_F(ToolStepsTest, TheReportOfAFailedPlaceAndRouteIsShownWhenThere) {
+// A failed run's report is offered and opened when the tool wrote one; otherwise the user is
+// told that there is none instead of being asked.
+TEST_F(ToolStepsTest, FailedPlaceAndRouteOffersItsReportWhenThere) {
     std::filesystem::create_directories(root_->quartus_dir);
     scratch_.Write("it's $HOME/vhdl_dir/system.edf", "system");
     Tool("quartus_cmd", "exit 2");
@@ -218,8 +207,11 @@ TEST_F(ToolStepsTest, TheReportOfAFailedPlaceAndRouteIsShownWhenThere) {
     const std::string report = root_->quartus_dir + "reference_design_16.csf.htm";
     EXPECT_EQ(PlaceAndRoute(*root_), 1);
     WaitForBackgroundCommand();
-    EXPECT_EQ(PromptTexts().back(), "There is no " + report + ": the tool wrote none");
+    EXPECT_EQ(PromptTexts(),
+              std::vector<std::string>{"Compilation aborted. The tool wrote no " + report + "."});
     EXPECT_FALSE(std::filesystem::exists(shown));
+    EXPECT_NE(LogText().find("\nPlacement and Routing failed with exit code 2\n"),
+              std::string::npos);
 
     scratch_.Write("it's $HOME/quartus_dir/reference_design_16.csf.htm", "<html>");
     prompts_.Clear();
@@ -230,15 +222,23 @@ TEST_F(ToolStepsTest, TheReportOfAFailedPlaceAndRouteIsShownWhenThere) {
     EXPECT_EQ(testing::ReadFile(shown), report);
 }
 
-TEST_F(ToolStepsTest, PlaceAndRouteWhileAToolRunsIsRefused) {
+// Each step is refused before it writes a file or logs its start: a netlist copied or a compile
+// script written over what the running tool may be reading.
+TEST_F(ToolStepsTest, StepsWhileAToolRunsAreRefusedBeforeTheyTouchAnything) {
     std::filesystem::create_directories(root_->quartus_dir);
+    std::filesystem::create_directories(root_->c_dir);
     scratch_.Write("it's $HOME/vhdl_dir/system.edf", "system");
     Tool("busy", "sleep 30");
     ASSERT_EQ(RunCommand({"busy"}, 0), 1);
-    EXPECT_EQ(PlaceAndRoute(*root_), 0);
-    EXPECT_EQ(PromptTexts().back(), "A command is already running: busy");
-    // Refused before a netlist is copied over the one the running tool may be reading.
+    const std::string logBefore = LogText();
+    for (int (*step)(CProject&) : {PlaceAndRoute, Synthesize, Compile}) {
+        prompts_.Clear();
+        EXPECT_EQ(step(*root_), 0);
+        EXPECT_EQ(PromptTexts(), std::vector<std::string>{"A command is already running: busy"});
+    }
     EXPECT_FALSE(std::filesystem::exists(root_->quartus_dir + "system.edf"));
+    EXPECT_FALSE(std::filesystem::exists(root_->c_dir + "compile_script"));
+    EXPECT_EQ(LogText(), logBefore);
     console_.Close();
     WaitForBackgroundCommand();
 }

@@ -341,13 +341,17 @@ class ConsoleTest : public QObject {
         const QByteArray visual = qgetenv("VISUAL");
         qputenv("VISUAL", ('"' + editor + '"').toUtf8());
         const QString file = scratch.filePath("a b;$(x).c");
-        const bool started = OpenFileInEditor(file, 7);
+        const QString why = OpenFileInEditor(file, 7);
+        qputenv("VISUAL", "/no/such/editor");
+        const QString missing = OpenFileInEditor(file, 7);
         if (hadVisual) {
             qputenv("VISUAL", visual);
         } else {
             qunsetenv("VISUAL");
         }
-        QVERIFY(started);
+        QCOMPARE(why, QString());
+        QCOMPARE(missing,
+                 QString("the editor /no/such/editor that VISUAL names could not be started"));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(record).size() > 0, kGuardMs);
         QFile args(record);
         QVERIFY(args.open(QIODevice::ReadOnly));
