@@ -41,6 +41,11 @@ std::string ReplaceExtension(const std::string& path, const std::string& extensi
     return path.substr(0, nameStart + dot + 1) + extension;
 }
 
+bool RegularFileExists(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 int DirectoryExists(const std::string& path) {
     if (path.empty()) {
         return 0;

@@ -24,6 +24,9 @@ std::string ReplaceExtension(const std::string& path, const std::string& extensi
 // The path, which ends with a separator, names an existing directory.
 int DirectoryExists(const std::string& path);
 
+// The path names an existing regular file (a link to one counts); never throws.
+bool RegularFileExists(const std::string& path);
+
 // Creates one directory; an existing directory counts as success.
 bool MakeDirectory(const std::string& path);
 

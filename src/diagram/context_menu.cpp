@@ -38,15 +38,24 @@ std::string RunsFunctions(const CFunction& function) {
     return function.fname + " runs functions of its own: move them off it first";
 }
 
-// Every slave processor in the diagram's order, those inside slaves after their slave.
-void CollectSlaves(const CProject* project, std::vector<const CFunction*>& slaves) {
-    for (const CFunction* f = project != nullptr ? project->functions : nullptr; f != nullptr;
-         f = f->next) {
+// Every slave processor in the diagram's order, those inside slaves after their slave. Walked
+// with a stack of its own, as every walk of the model is: nesting may be deep.
+std::vector<const CFunction*> CollectSlaves(const CProject* root) {
+    std::vector<const CFunction*> slaves;
+    std::vector<const CFunction*> next{root != nullptr ? root->functions : nullptr};
+    while (!next.empty()) {
+        const CFunction* f = next.back();
+        next.pop_back();
+        if (f == nullptr) {
+            continue;
+        }
+        next.push_back(f->next);
         if (f->hardware == 1 && f->onnios == 1 && f->subproject != nullptr) {
             slaves.push_back(f);
-            CollectSlaves(f->subproject, slaves);
+            next.push_back(f->subproject->functions);  // taken before the siblings
         }
     }
+    return slaves;
 }
 
 const CProject* RootOf(const CFunction& function) {
@@ -110,9 +119,7 @@ std::vector<MenuChoice> FunctionChoices(const CFunction& function) {
 
     const CProject* root = RootOf(function);
     choices.push_back(MoveChoice(function, const_cast<CProject*>(root), "the main processor"));
-    std::vector<const CFunction*> slaves;
-    CollectSlaves(root, slaves);
-    for (const CFunction* other : slaves) {
+    for (const CFunction* other : CollectSlaves(root)) {
         if (other != &function && !function.Contains(other)) {
             choices.push_back(MoveChoice(function, other->subproject, other->fname));
         }
@@ -151,12 +158,6 @@ bool ChooseForFunction(DiagramGestures& gestures, CFunction& function, const Men
     if (choice.checked) {
         return false;
     }
-    const auto placed = [&](bool changed) {
-        if (changed) {
-            WarnOfFileVariables(function);
-        }
-        return changed;
-    };
     switch (choice.kind) {
         case Kind::kSoftware:
             return function.project != nullptr &&
@@ -172,7 +173,7 @@ bool ChooseForFunction(DiagramGestures& gestures, CFunction& function, const Men
             if (RefusePlacement(function, false)) {
                 return false;
             }
-            return placed(gestures.ApplyChange(
+            return WarnedIfPlaced(function, gestures.ApplyChange(
                 [&] {
                     function.onnios = 0;
                     return function.MakeHardware() == 1;
@@ -182,7 +183,7 @@ bool ChooseForFunction(DiagramGestures& gestures, CFunction& function, const Men
             if (RefusePlacement(function, true)) {
                 return false;
             }
-            return placed(gestures.ApplyChange(
+            return WarnedIfPlaced(function, gestures.ApplyChange(
                 [&] {
                     function.onnios = 0;  // the click below makes it a slave, with its processor
                     return function.MakeHardware() == 1 && ClickAt(function, function.rect);

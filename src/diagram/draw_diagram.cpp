@@ -1,6 +1,5 @@
 #include "diagram/draw_diagram.h"
 
-#include "diagram/layout_diagram.h"
 #include "model/diagram_style.h"
 
 namespace kestrova {
@@ -16,18 +15,6 @@ void PaintDiagram(CKestrova2Doc& document, DrawingSurface& surface) {
 
 void ClearDiagram(DrawingSurface& surface) {
     surface.FillRect(diagram_style::kClearedArea, diagram_style::kBackground);
-}
-
-std::optional<Size> RefreshDiagram(CKestrova2Doc& document, DrawingSurface& window,
-                                   DiagramScroller& scroller) {
-    const std::optional<Size> area = LayoutDiagram(document, window);
-    if (area) {
-        scroller.SetScrollArea(*area);
-    }
-    ClearDiagram(window);
-    scroller.ScrollTo({0, 0});
-    PaintDiagram(document, window);
-    return area;
 }
 
 }  // namespace kestrova

@@ -106,11 +106,11 @@ bool DiagramGestures::Drop(CFunction& function, const DropPlan& plan) {
     }
     switch (plan.kind) {
         case DropPlan::Kind::kToHardware:
-            return Placed(&function,
+            return WarnedIfPlaced(function,
                           ApplyChange([&] { return function.MakeHardware() == 1; },
                                       [&] { return MoveToHardwareDescription(function); }));
         case DropPlan::Kind::kOntoFunction:
-            return Placed(&function,
+            return WarnedIfPlaced(function,
                           ApplyChange(
                               [&] {
                                   plan.onto->DropOnto(&function);
@@ -125,13 +125,6 @@ bool DiagramGestures::Drop(CFunction& function, const DropPlan& plan) {
             break;
     }
     return false;
-}
-
-bool DiagramGestures::Placed(const CFunction* function, bool changed) {
-    if (changed) {
-        WarnOfFileVariables(*function);
-    }
-    return changed;
 }
 
 const CFunction* DiagramGestures::Dragged() const {

@@ -78,8 +78,6 @@ class DiagramGestures {
     bool Release(CObj* target, Point diagram);
     bool ClickOn(CObj& target, Point diagram);
     bool Drop(CFunction& function, const DropPlan& plan);
-    // Passes changed on; a function that a gesture changed is warned of what it cannot share.
-    bool Placed(const CFunction* function, bool changed);
     void Refresh();
     void ShowFeedback(Point window);
     void RemoveFeedback();

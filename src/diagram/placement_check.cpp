@@ -49,4 +49,11 @@ void WarnOfFileVariables(const CFunction& function) {
     }
 }
 
+bool WarnedIfPlaced(const CFunction& function, bool changed) {
+    if (changed) {
+        WarnOfFileVariables(function);
+    }
+    return changed;
+}
+
 }  // namespace kestrova

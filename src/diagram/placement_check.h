@@ -18,5 +18,7 @@ bool RefusePlacement(const CFunction& function, bool onSlave);
 
 // Logs the file-scope variables of a function now placed outside its processor.
 void WarnOfFileVariables(const CFunction& function);
+// Passes changed on, after WarnOfFileVariables when the change placed the function.
+bool WarnedIfPlaced(const CFunction& function, bool changed);
 
 }  // namespace kestrova

@@ -1,7 +1,6 @@
 #include "diagram/tooltip.h"
 
 #include "diagram/change_names.h"
-#include "diagram/context_menu.h"
 #include "diagram/placement_check.h"
 #include "model/model.h"
 
@@ -72,12 +71,14 @@ std::string ParameterTip(const CParameter& parameter) {
     return tip + DirectionTip(parameter.link) + "\n" + kMenuHint;
 }
 
-std::string LinkTip(CLink& link) {
-    if (link.width != 3) {
-        CObj* parameter = MenuSubject(&link);
-        return parameter != nullptr ? ParameterTip(*static_cast<CParameter*>(parameter)) : "";
+// A parameter's line tells of its parameter; a function's thick line of the main column.
+std::string LinkTip(const CLink& link) {
+    if (const CParameter* parameter = ParameterOf(link)) {
+        return ParameterTip(*parameter);
     }
-    return "Right-click this line to move its function into the main processor's column.";
+    return link.width == 3
+               ? "Right-click this line to move its function into the main processor's column."
+               : "";
 }
 
 }  // namespace
@@ -92,7 +93,7 @@ std::string ToolTipFor(const CObj* object) {
         case ObjKind::kParameter:
             return ParameterTip(*static_cast<const CParameter*>(object));
         case ObjKind::kLink:
-            return LinkTip(*static_cast<CLink*>(const_cast<CObj*>(object)));
+            return LinkTip(*static_cast<const CLink*>(object));
         case ObjKind::kMemory:
             return static_cast<const CMemory*>(object)->shared == 1
                        ? "The shared memory, in use: parameters passed by reference go through it."

@@ -2,8 +2,8 @@
 #include <sys/wait.h>
 
 #include <cerrno>
-#include <filesystem>
 
+#include "core/paths.h"
 #include "core/prompts.h"
 #include "flow/tool_steps.h"
 
@@ -27,8 +27,7 @@ bool OpenWithDefaultViewer(const std::string& path) {
 
 void OfferToolReport(const std::string& aborted, const std::string& question,
                      const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    if (!RegularFileExists(path)) {
         ShowWarning(aborted + " The tool wrote no " + path + ".");
     } else if (AskYesNo(aborted + " " + question) && !OpenWithDefaultViewer(path)) {
         ShowWarning("Can not show " + path + ": xdg-open could not be started");

@@ -1,7 +1,5 @@
 // What each tool step finds when it runs: the files the steps before it leave in the project's
 // folder, named as the steps name them.
-#include <sys/stat.h>
-
 #include "core/paths.h"
 #include "flow/tool_steps.h"
 #include "model/project.h"
@@ -10,11 +8,6 @@ namespace kestrova {
 
 namespace {
 
-bool IsFile(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
 struct Needed {
     const char* earlierStep;
     std::string relative;  // to the project's folder
@@ -22,7 +15,7 @@ struct Needed {
 };
 
 std::string Check(const CProject& root, const Needed& needed) {
-    if (IsFile(root.dir + needed.relative)) {
+    if (RegularFileExists(root.dir + needed.relative)) {
         return {};
     }
     return std::string(needed.earlierStep) + " first: " + needed.what + needed.relative +

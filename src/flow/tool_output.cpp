@@ -4,13 +4,11 @@
 #include <cctype>
 #include <charconv>
 
+#include "core/paths.h"
+
 namespace kestrova {
 
 namespace {
-
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
@@ -48,10 +46,7 @@ std::optional<int> Number(std::string_view& text) {
     return value;
 }
 
-bool IsFile(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
+bool IsFile(const std::filesystem::path& path) { return RegularFileExists(path.string()); }
 
 // The named path without what climbs out of the folder: «../src/a.c» ends «src/a.c» wherever it is.
 std::filesystem::path TailOf(std::string_view named) {
@@ -80,12 +75,12 @@ bool EndsWith(const std::filesystem::path& path, const std::filesystem::path& ta
 ToolLineKind ClassifyToolLine(std::string_view line) {
     const std::string_view text = TrimLeft(line);
     const std::string lower = Lower(text);
-    if (HasTag(lower, "error:") || HasTag(lower, "fatal error") || StartsWith(text, "ERROR") ||
+    if (HasTag(lower, "error:") || HasTag(lower, "fatal error") || text.starts_with("ERROR") ||
         HasTag(lower, "undefined reference to") || HasTag(lower, "command not found") ||
         HasTag(lower, "no such file or directory")) {
         return ToolLineKind::kError;
     }
-    if (HasTag(lower, "warning:") || StartsWith(text, "Warning") || StartsWith(text, "WARNING")) {
+    if (HasTag(lower, "warning:") || text.starts_with("Warning") || text.starts_with("WARNING")) {
         return ToolLineKind::kWarning;
     }
     if (HasTag(lower, "note:")) {
@@ -97,7 +92,7 @@ ToolLineKind ClassifyToolLine(std::string_view line) {
 std::optional<FileReference> FindFileReference(std::string_view line) {
     std::string_view text = TrimLeft(line);
     for (std::string_view prefix : {"In file included from ", "from "}) {
-        if (StartsWith(text, prefix)) {
+        if (text.starts_with(prefix)) {
             text.remove_prefix(prefix.size());
         }
     }

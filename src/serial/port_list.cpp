@@ -22,8 +22,6 @@ std::string ReadLine(const fs::path& path) {
     return line;
 }
 
-bool HasPrefix(const std::string& name, const char* prefix) { return name.rfind(prefix, 0) == 0; }
-
 // The USB device above a tty's interface names its maker and product.
 std::string UsbDescription(const fs::path& sysfs, const std::string& tty) {
     std::error_code error;
@@ -33,7 +31,7 @@ std::string UsbDescription(const fs::path& sysfs, const std::string& tty) {
         const std::string product = ReadLine(at / "product");
         if (!product.empty()) {
             const std::string maker = ReadLine(at / "manufacturer");
-            return maker.empty() || HasPrefix(product, maker.c_str()) ? product
+            return maker.empty() || product.starts_with(maker) ? product
                                                                       : maker + " " + product;
         }
     }
@@ -47,7 +45,7 @@ bool HasUart(const fs::path& sysfs, const std::string& tty) {
 }
 
 std::string Describe(const fs::path& sysfs, const std::string& tty) {
-    if (HasPrefix(tty, "ttyS")) {
+    if (tty.starts_with("ttyS")) {
         const std::string number = tty.substr(4);
         if (number.size() > 3) {
             return "built-in serial port";
@@ -58,13 +56,13 @@ std::string Describe(const fs::path& sysfs, const std::string& tty) {
     if (!usb.empty()) {
         return usb;
     }
-    return HasPrefix(tty, "ttyACM") ? "USB modem-class serial device" : "USB serial adapter";
+    return tty.starts_with("ttyACM") ? "USB modem-class serial device" : "USB serial adapter";
 }
 
 bool IsPortName(const std::string& name) {
     for (const char* prefix : {"ttyS", "ttyUSB", "ttyACM"}) {
         const size_t length = std::char_traits<char>::length(prefix);
-        if (HasPrefix(name, prefix) && name.size() > length &&
+        if (name.starts_with(prefix) && name.size() > length &&
             std::all_of(name.begin() + static_cast<long>(length), name.end(),
                         [](char c) { return c >= '0' && c <= '9'; })) {
             return true;
@@ -81,7 +79,7 @@ std::vector<SerialPortEntry> ListSerialPorts(const std::string& devices, const s
     for (fs::directory_iterator entry(devices, error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string name = entry->path().filename().string();
-        if (IsPortName(name) && (!HasPrefix(name, "ttyS") || HasUart(sysfs, name))) {
+        if (IsPortName(name) && (!name.starts_with("ttyS") || HasUart(sysfs, name))) {
             ports.push_back({entry->path().string(), Describe(sysfs, name)});
         }
     }

@@ -325,40 +325,5 @@ INSTANTIATE_TEST_SUITE_P(Memory, MemoryDrawTest,
                              return info.param.shared ? "Shared" : "NotShared";
                          });
 
-class RecordingScroller : public DiagramScroller {
-  public:
-    void SetScrollArea(Size total) override {
-        steps.push_back("area " + std::to_string(total.width) + "x" + std::to_string(total.height));
-    }
-    void ScrollTo(Point p) override {
-        steps.push_back("scroll " + std::to_string(p.x) + "," + std::to_string(p.y));
-    }
-    std::vector<std::string> steps;
-};
-
-// The window is cleared before anything is drawn, and the view is back at its origin by then.
-TEST_F(DrawTest, RefreshLaysOutClearsScrollsAndDraws) {
-    RecordingScroller scroller;
-    const std::optional<Size> area = RefreshDiagram(d_.document, surface_, scroller);
-    ASSERT_TRUE(area.has_value());
-    EXPECT_EQ(scroller.steps, (std::vector<std::string>{"area " + std::to_string(area->width) +
-                                                            "x" + std::to_string(area->height),
-                                                        "scroll 0,0"}));
-    const std::vector<SurfaceCall> fills = Fills();
-    ASSERT_GT(fills.size(), 1u);
-    EXPECT_EQ(fills[0].rect, (Rect{0, 0, 2000, 2000}));
-    EXPECT_EQ(fills[0].color, kWhite);
-    EXPECT_EQ(fills[1].rect.left, d_.root->rect.left + 5);  // the processor's shadow comes next
-}
-
-TEST_F(DrawTest, RefreshOfAnEmptyDocumentOnlyClears) {
-    d_.document.project.reset();
-    d_.document.memory.reset();
-    RecordingScroller scroller;
-    EXPECT_FALSE(RefreshDiagram(d_.document, surface_, scroller).has_value());
-    EXPECT_EQ(scroller.steps, (std::vector<std::string>{"scroll 0,0"}));
-    EXPECT_EQ(Fills().size(), 1u);
-}
-
 }  // namespace
 }  // namespace kestrova
