@@ -11,13 +11,6 @@
 
 namespace kestrova {
 
-namespace {
-
-// Small pieces arrive one directive at a time; they reach the file in blocks of this size.
-constexpr size_t kFlushSize = 64 * 1024;
-
-}  // namespace
-
 bool BackUpPreviousOutput(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -55,16 +48,6 @@ bool OutputFile::Open(const std::string& path, bool keepBackup) {
 bool OutputFile::OpenNow() {
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
     return fd_ >= 0;
-}
-
-void OutputFile::Write(std::string_view bytes) {
-    if (!open_ || failed_) {
-        return;
-    }
-    pending_.append(bytes);
-    if (pending_.size() >= kFlushSize) {
-        Flush();
-    }
 }
 
 bool OutputFile::Flush() {

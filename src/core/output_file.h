@@ -20,12 +20,22 @@ class OutputFile {
     // False when the output cannot be created. With keepBackup false a previous output is simply
     // replaced.
     bool Open(const std::string& path, bool keepBackup = true);
-    void Write(std::string_view bytes);
+    void Write(std::string_view bytes) {
+        if (open_ && !failed_) {
+            pending_.append(bytes);
+            if (pending_.size() >= kFlushSize) {
+                Flush();
+            }
+        }
+    }
     // True when every byte written reached the file; the file is closed either way.
     bool Close();
     bool IsOpen() const { return open_; }
 
   private:
+    // Small pieces arrive one directive at a time; they reach the file in blocks of this size.
+    static constexpr size_t kFlushSize = 64 * 1024;
+
     bool Flush();
     bool OpenNow();
 

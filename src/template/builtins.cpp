@@ -67,7 +67,7 @@ int32_t TemplateProcessor::CallRandom(const TemplateNode& call) {
 bool TemplateProcessor::ArgumentText(const TemplateNode& argument, const TemplateNode& call,
                                      std::string& text) {
     if (argument.kind == NodeKind::Name) {
-        const ParamNode* named = Lookup(argument.text);
+        const ParamNode* named = Lookup(argument);
         if (named == nullptr) {
             return ReportAtNode(call, "Parameter not found");
         }

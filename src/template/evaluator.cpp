@@ -12,16 +12,26 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The decimal number of the leading digits, wrapping modulo 2^32 like the arithmetic.
-int32_t LeadingNumber(const std::string& text) {
-    uint32_t value = 0;
-    for (size_t i = 0; i < text.size() && IsDigit(text[i]); ++i) {
-        value = value * 10u + static_cast<uint32_t>(text[i] - '0');
-    }
-    return static_cast<int32_t>(value);
-}
-
 int32_t Wrap(uint32_t value) { return static_cast<int32_t>(value); }
+
+// A value's text that is a number or a truth word gives it; false for the name of another value.
+bool LiteralValue(const std::string& text, int32_t& value) {
+    if (!text.empty() && IsDigit(text[0])) {
+        value = LeadingNumber(text);
+        return true;
+    }
+    // assign and the tree builders write negative numbers with a minus sign; read them back as
+    // numbers rather than as the name of another value, which no name could match.
+    if (text.size() > 1 && text[0] == '-' && IsDigit(text[1])) {
+        value = Wrap(0u - static_cast<uint32_t>(LeadingNumber(std::string_view(text).substr(1))));
+        return true;
+    }
+    if (text == "true" || text == "false") {
+        value = text == "true" ? 1 : 0;
+        return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -29,21 +39,14 @@ int32_t Wrap(uint32_t value) { return static_cast<int32_t>(value); }
 // recursion, and a chain that comes back to a value already seen is an error, not a hang.
 int32_t TemplateProcessor::ValueOf(const ParamNode* value, const TemplateNode& at) {
     std::vector<const ParamNode*> seen;
+    int32_t literal = 0;
     while (true) {
+        if (value->number.has_value()) {
+            return *value->number;
+        }
         const std::string& text = value->text;
-        if (text == "true") {
-            return 1;
-        }
-        if (text == "false") {
-            return 0;
-        }
-        if (!text.empty() && IsDigit(text[0])) {
-            return LeadingNumber(text);
-        }
-        // assign and the tree builders write negative numbers with a minus sign; read them back
-        // as numbers rather than as the name of another value, which no name could match.
-        if (text.size() > 1 && text[0] == '-' && IsDigit(text[1])) {
-            return Wrap(0u - static_cast<uint32_t>(LeadingNumber(text.substr(1))));
+        if (LiteralValue(text, literal)) {
+            return literal;
         }
         const ParamNode* named = Lookup(text);
         if (named == nullptr) {
@@ -64,7 +67,7 @@ int32_t TemplateProcessor::ValueOf(const ParamNode* value, const TemplateNode& a
 int32_t TemplateProcessor::Evaluate(const TemplateNode& node) {
     switch (node.kind) {
         case NodeKind::Name: {
-            const ParamNode* named = Lookup(node.text);
+            const ParamNode* named = Lookup(node);
             if (named == nullptr) {
                 return ReportAtNode(node, "parameter \"%s\" not found", node.text.c_str());
             }
@@ -74,7 +77,7 @@ int32_t TemplateProcessor::Evaluate(const TemplateNode& node) {
             return ValueOf(named->child.get(), node);
         }
         case NodeKind::Number:
-            return LeadingNumber(node.text);
+            return node.number;
         case NodeKind::Not:
             return node.child != nullptr && Evaluate(*node.child) == 0 ? 1 : 0;
         case NodeKind::Call:

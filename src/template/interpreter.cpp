@@ -1,6 +1,8 @@
 // The interpreter: executes a syntax tree into the output file. Plain text is written
 // under the whitespace rule, which depends on the after-directive flag: directives set it, writing
 // a name's value clears it, and it is carried from one run to the next.
+#include <charconv>
+#include <cstring>
 #include <string>
 
 #include "core/format.h"
@@ -8,13 +10,37 @@
 
 namespace kestrova {
 
-void TemplateProcessor::Write(const std::string& bytes) {
+
+void TemplateProcessor::Write(std::string_view bytes) {
     outputBytes_ += static_cast<int64_t>(bytes.size());
     if (outputLimit_ > 0 && outputBytes_ > outputLimit_) {
         ReportError("output of more than %lld bytes; does a loop never end?",
                     static_cast<long long>(outputLimit_));
         return;
     }
+    if (bytes.size() > kOutputBlock - blockUsed_) {
+        FlushBlock();
+        if (bytes.size() > kOutputBlock) {
+            Deliver(bytes);
+            return;
+        }
+    }
+    std::memcpy(block_.get() + blockUsed_, bytes.data(), bytes.size());
+    blockUsed_ += bytes.size();
+}
+
+void TemplateProcessor::WriteNumber(int32_t value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    Write(std::string_view(digits, static_cast<size_t>(end - digits)));
+}
+
+void TemplateProcessor::FlushBlock() {
+    Deliver(std::string_view(block_.get(), blockUsed_));
+    blockUsed_ = 0;
+}
+
+void TemplateProcessor::Deliver(std::string_view bytes) {
     if (textOutput_ != nullptr) {
         textOutput_->append(bytes);
     } else {
@@ -36,7 +62,7 @@ void TemplateProcessor::WriteText(const std::string& text) {
             continue;
         }
         if (c == '\r') {
-            Write(i + 2 < text.size() ? text.substr(i + 2) : std::string());
+            Write(i + 2 < text.size() ? std::string_view(text).substr(i + 2) : std::string_view());
         } else {
             Write(text);
         }
@@ -96,7 +122,7 @@ int TemplateProcessor::ExecuteNode(const TemplateNode& node) {
         default: {  // Number, Not and the operators: an output of a value
             const int32_t value = Evaluate(node);
             if (!errorFlag_) {
-                Write(std::to_string(value));
+                WriteNumber(value);
             }
             break;
         }
@@ -105,7 +131,7 @@ int TemplateProcessor::ExecuteNode(const TemplateNode& node) {
 }
 
 int TemplateProcessor::ExecuteName(const TemplateNode& node) {
-    const ParamNode* named = Lookup(node.text);
+    const ParamNode* named = Lookup(node);
     if (named == nullptr) {
         return ReportAtNode(node, "Parameter \"%s\" not found", node.text.c_str());
     }
@@ -173,7 +199,7 @@ int TemplateProcessor::ExecuteFor(const TemplateNode& node) {
         if (variable.child == nullptr) {
             variable.child = std::make_unique<ParamNode>();
         }
-        variable.child->text = std::to_string(counter);
+        SetNumber(*variable.child, static_cast<int32_t>(counter));  // the bounds are 32-bit
         if (!Execute(body)) {
             return 0;
         }
@@ -268,7 +294,7 @@ int TemplateProcessor::ExecuteCreate(const TemplateNode& node) {
 }
 
 int TemplateProcessor::ExecuteAssign(const TemplateNode& node) {
-    ParamNode* named = Lookup(node.text);
+    ParamNode* named = Lookup(node);
     if (named == nullptr) {
         return ReportAtNode(node, "Parameter \"%s\" not found", node.text.c_str());
     }
@@ -279,7 +305,7 @@ int TemplateProcessor::ExecuteAssign(const TemplateNode& node) {
     if (errorFlag_) {
         return 0;
     }
-    named->child->text = std::to_string(value);
+    SetNumber(*named->child, value);
     afterDirective_ = true;
     return 1;
 }

@@ -1,5 +1,7 @@
 #include "template/param_node.h"
 
+#include <charconv>
+
 namespace kestrova {
 
 ParamNode::~ParamNode() {
@@ -7,6 +9,13 @@ ParamNode::~ParamNode() {
     while (sibling) {
         sibling = std::move(sibling->next);
     }
+}
+
+void SetNumber(ParamNode& node, int32_t value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    node.text.assign(digits, end);
+    node.number = value;
 }
 
 ParamSlot& MakePair(const std::string& name, const std::string& value, ParamSlot& slot) {

@@ -3,7 +3,9 @@
 // named values and groups.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kestrova {
@@ -18,6 +20,9 @@ struct ParamNode {
     ParamNode& operator=(const ParamNode&) = delete;
 
     std::string text;  // a name, or a value when the node is a named value's first child
+    // What text reads as, noted by SetNumber so that a loop's count is not read again from its
+    // digits on every use. Whoever changes text otherwise resets it.
+    std::optional<int32_t> number;
     std::unique_ptr<ParamNode> next;
     std::unique_ptr<ParamNode> child;
 };
@@ -29,6 +34,10 @@ using ParamSlot = std::unique_ptr<ParamNode>;
 ParamSlot& MakePair(const std::string& name, const std::string& value, ParamSlot& slot);
 // The same with the integer written in decimal, a minus sign for negative values.
 ParamSlot& MakeIntPair(const std::string& name, int value, ParamSlot& slot);
+
+// The node's text becomes the value in decimal, a minus sign for a negative one, and its number the
+// value.
+void SetNumber(ParamNode& node, int32_t value);
 
 // The tree as a template sees it, one node a line, children indented by two blanks:
 //   projname = root        a named value

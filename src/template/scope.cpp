@@ -6,9 +6,13 @@
 // loop's count, which both write a decimal number. So every node now named name (a name that
 // cannot be such a number) is in a listed scope. A listed scope whose node has been renamed since
 // is passed over, as the texts are compared again.
+//
+// Why a noted lookup stays true while the stack is unchanged: no node can have been renamed to such
+// a name since, so the node found is still the first of that name as long as it bears it.
 #include "template/template_processor.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace kestrova {
 
@@ -19,11 +23,20 @@ bool CouldBeWrittenNumber(const std::string& name) {
     return name.empty() || name[0] == '-' || (name[0] >= '0' && name[0] <= '9');
 }
 
+// One sequence for every stack, so that a cache noted against one stack never matches another.
+uint64_t NewGeneration() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 }  // namespace
+
+ScopeStack::ScopeStack() : generation_(NewGeneration()) {}
 
 void ScopeStack::clear() {
     entries_.clear();
     serialsByName_.clear();
+    generation_ = NewGeneration();
 }
 
 void ScopeStack::push_back(Scope scope) {
@@ -36,6 +49,7 @@ void ScopeStack::push_back(Scope scope) {
         }
     }
     entries_.push_back(std::move(entry));
+    generation_ = NewGeneration();
 }
 
 void ScopeStack::pop_back() {
@@ -46,6 +60,7 @@ void ScopeStack::pop_back() {
         serials->pop_back();  // the innermost scope's serial is the last of every list
     }
     entries_.pop_back();
+    generation_ = NewGeneration();
 }
 
 bool ScopeStack::RemoveFirstNamed(const std::string& name) {
@@ -60,6 +75,7 @@ bool ScopeStack::RemoveFirstNamed(const std::string& name) {
         serials->erase(std::lower_bound(serials->begin(), serials->end(), found->serial));
     }
     entries_.erase(std::next(found).base());
+    generation_ = NewGeneration();
     return true;
 }
 
@@ -103,6 +119,14 @@ ParamNode* ScopeStack::Find(const std::string& name, std::shared_ptr<ParamNode>*
     return nullptr;
 }
 
+ParamNode* ScopeStack::FindAndNote(const std::string& name, LookupCache& cache) const {
+    ParamNode* found = Find(name, nullptr);
+    if (found != nullptr && !CouldBeWrittenNumber(name)) {
+        cache = LookupCache{found, generation_};
+    }
+    return found;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 bool TemplateProcessor::RoomForScope(const TemplateNode& at) {
@@ -133,5 +157,10 @@ ParamNode* TemplateProcessor::Lookup(const std::string& name,
                                      std::shared_ptr<ParamNode>* owner) const {
     return scopes_.Find(name, owner);
 }
+
+ParamNode* TemplateProcessor::Lookup(const TemplateNode& named) const {
+    return scopes_.Find(named.text, named.lookup);
+}
+
 
 }  // namespace kestrova

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "template/param_node.h"
+#include "template/template_node.h"
 
 namespace kestrova {
 
@@ -24,6 +25,7 @@ struct Scope {
 // Innermost scope last. clear and push_back keep the names of the vector this class replaced.
 class ScopeStack {
 public:
+    ScopeStack();
     void clear();
     void push_back(Scope scope);
     void pop_back();  // does nothing when empty
@@ -34,6 +36,16 @@ public:
     // The first node named name in the innermost scope that has one, or none. owner, when given,
     // receives that scope's owner.
     ParamNode* Find(const std::string& name, std::shared_ptr<ParamNode>* owner) const;
+    // The same, first trying what cache noted; notes what it finds when that can be reused.
+    ParamNode* Find(const std::string& name, LookupCache& cache) const {
+        if (cache.generation == generation_ && cache.found->text == name) {
+            return cache.found;
+        }
+        return FindAndNote(name, cache);
+    }
+
+    // Changes with every push, pop, removal and clear, and is never the same for two stacks.
+    uint64_t Generation() const { return generation_; }
 
 private:
     struct Entry {
@@ -42,6 +54,7 @@ private:
         std::vector<std::vector<uint64_t>*> lists;  // the index lists that hold serial
     };
 
+    ParamNode* FindAndNote(const std::string& name, LookupCache& cache) const;
     const Entry& EntryOf(uint64_t serial) const;
     ParamNode* FindInEntry(const Entry& entry, const std::string& name,
                            std::shared_ptr<ParamNode>* owner) const;
@@ -52,6 +65,7 @@ private:
     // Entry::lists stay valid.
     std::unordered_map<std::string, std::vector<uint64_t>> serialsByName_;
     uint64_t nextSerial_ = 0;
+    uint64_t generation_;
 };
 
 }  // namespace kestrova

@@ -22,24 +22,15 @@ TemplateNode::~TemplateNode() {
     }
 }
 
-bool IsBinaryOperator(NodeKind kind) {
-    switch (kind) {
-        case NodeKind::Equal:
-        case NodeKind::NotEqual:
-        case NodeKind::Greater:
-        case NodeKind::GreaterEqual:
-        case NodeKind::Less:
-        case NodeKind::LessEqual:
-        case NodeKind::Plus:
-        case NodeKind::Minus:
-        case NodeKind::Times:
-        case NodeKind::Divide:
-        case NodeKind::And:
-        case NodeKind::Or:
-            return true;
-        default:
-            return false;
+int32_t LeadingNumber(std::string_view text) {
+    uint32_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            break;
+        }
+        value = value * 10u + static_cast<uint32_t>(c - '0');
     }
+    return static_cast<int32_t>(value);
 }
 
 }  // namespace kestrova

@@ -17,8 +17,18 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace kestrova {
+
+struct ParamNode;
+
+// What the last lookup of a node's name found, and the scope stack's generation then. A tree is
+// executed by one processor at a time, so the processor may note this on a const node.
+struct LookupCache {
+    ParamNode* found = nullptr;
+    uint64_t generation = 0;  // 0: nothing noted
+};
 
 enum class NodeKind {
     Text,
@@ -60,14 +70,37 @@ struct TemplateNode {
     NodeKind kind;
     std::string text;
     int32_t line;  // the processor's line when the parser made the node
+    int32_t number = 0;  // a Number's value, read once by the parser
+    mutable LookupCache lookup;  // for Name and Assign nodes and a call's name arguments
     std::unique_ptr<TemplateNode> next;
     std::unique_ptr<TemplateNode> child;
 };
 
 using NodeSlot = std::unique_ptr<TemplateNode>;
 
+// The decimal number of the text's leading digits, wrapping modulo 2^32 like the arithmetic.
+int32_t LeadingNumber(std::string_view text);
+
 // Is the kind one of the twelve two-operand operators?
-bool IsBinaryOperator(NodeKind kind);
+inline bool IsBinaryOperator(NodeKind kind) {
+    switch (kind) {
+        case NodeKind::Equal:
+        case NodeKind::NotEqual:
+        case NodeKind::Greater:
+        case NodeKind::GreaterEqual:
+        case NodeKind::Less:
+        case NodeKind::LessEqual:
+        case NodeKind::Plus:
+        case NodeKind::Minus:
+        case NodeKind::Times:
+        case NodeKind::Divide:
+        case NodeKind::And:
+        case NodeKind::Or:
+            return true;
+        default:
+            return false;
+    }
+}
 
 // The block in template form with braces, as the run's dump writes it: a trace for reading.
 std::string DumpBlock(const TemplateNode* block);

@@ -146,7 +146,9 @@ int TemplateProcessor::ExecuteTemplate(std::string templateText, ParamNode* tree
     scopes_.push_back(Scope{tree, nullptr});  // the root scope: the tree's top-level names
     iterations_ = 0;
     outputBytes_ = 0;
+    blockUsed_ = 0;
     Execute(syntax.get());
+    FlushBlock();
     scopes_.clear();
     input_.clear();
     return errorFlag_ ? 0 : 1;

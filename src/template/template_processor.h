@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/output_file.h"
@@ -169,6 +170,8 @@ private:
     // The named value's node, or none. owner, when given, receives what keeps the node alive
     // when the run made it (a variable of create or for), so that a delete cannot free it.
     ParamNode* Lookup(const std::string& name, std::shared_ptr<ParamNode>* owner = nullptr) const;
+    // The node's text looked up, through what the node noted of its last lookup.
+    ParamNode* Lookup(const TemplateNode& named) const;
 
     // --- expressions at run time (evaluator.cpp) and the built-ins (builtins.cpp) ---
     int32_t ValueOf(const ParamNode* value, const TemplateNode& at);
@@ -187,7 +190,10 @@ private:
     int Execute(const TemplateNode* block);
     int ExecuteNode(const TemplateNode& node);
     void WriteText(const std::string& text);
-    void Write(const std::string& bytes);
+    void Write(std::string_view bytes);
+    void WriteNumber(int32_t value);
+    void FlushBlock();
+    void Deliver(std::string_view bytes);
     int ExecuteName(const TemplateNode& node);
     int ExecuteCall(const TemplateNode& node);
     int ExecuteFor(const TemplateNode& node);
@@ -222,6 +228,10 @@ private:
     // Execution state.
     OutputFile output_;
     std::string* textOutput_ = nullptr;  // while Expand runs: where the output goes instead
+    // Output waits here, and goes on in blocks: a directive's piece is often a few bytes.
+    static constexpr size_t kOutputBlock = 16 * 1024;
+    std::unique_ptr<char[]> block_ = std::make_unique<char[]>(kOutputBlock);
+    size_t blockUsed_ = 0;
     ParamNode* tree_ = nullptr;
     ScopeStack scopes_;
     bool afterDirective_ = false;  // persists between runs

@@ -94,6 +94,7 @@ const OutputCase kOutputCases[] = {
     {"While", "{create i}{while i < 3}{assign i i + 1}{i}{endwhile}", "", "123"},
     {"CommentWritesNothing", "a{c anything at all}b", "", "ab"},
     {"AssignWritesDecimalText", "{assign n n * 100}{n}", kFunctions, "700"},
+    {"AssignedLoopVariableReadsBack", "{for i = 1 to 3}{assign i i * 2}{i + 0}{endfor}", "", "246"},
     {"NegativeValueReadsBack", "{create n}{assign n 0 - 5}{n}{n + 1}", "", "-5-4"},
     {"NegativeTreeValue", "{m * 2}", "m = -21\n", "-42"},
     // Scopes: a loop's end removes the innermost scope, which after a create in the body is that
@@ -104,6 +105,10 @@ const OutputCase kOutputCases[] = {
      "{for i = 1 to 50000}{create x}{assign x i}{endfor}{x}{i}", "", "4999950000"},
     {"RenamedNameIsNoLongerFound", "{forall function}{assign function 5}{fname}{endforall}",
      "fname = top\nfunction\n  fname = fir\n", "top"},
+    // A name's node renamed by assign is not found under that name again by the same directive.
+    {"NameFoundAgainAfterItsNodeIsRenamed",
+     "{forall a}{for k = 1 to 2}{i}{assign a 5}{endfor}{endforall}",
+     "a\n  i = inner\ni = outer\n", "innerouter"},
     {"ForallOverDeletedVariableLeftBehind",
      "{create x}{forall x}{delete x}{create y}{endforall}{a}", "a = 1\n", "1"},
     {"ForallOverLoopVariableLeftBehind",
@@ -133,7 +138,7 @@ const char* const kWorkedTree =
     "  fname = mul\n"
     "  nbparameter = 3\n";
 
-TEST(TemplateRun, WorkedExampleOfPart24) {
+TEST(TemplateRun, WorkedExample) {
     std::unique_ptr<ParamNode> tree = TreeFromText(kWorkedTree);
     const RunResult result = Expand(
         "-- system {projname}\r\n"
@@ -181,6 +186,22 @@ TEST(TemplateRun, FailedRunKeepsOutputUpToTheFailingNode) {
     const RunResult result = Expand("before{x}after");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output, "before");
+}
+
+TEST(TemplateRun, LongOutputArrivesWholeAndInOrder) {
+    // Many small pieces, and texts longer than the output is gathered in, between them.
+    const std::string longText(40000, 'x');
+    std::string expected;
+    for (int i = 1; i <= 30000; ++i) {
+        expected += std::to_string(i) + ",";
+        if (i % 10000 == 0) {
+            expected += longText;
+        }
+    }
+    const RunResult result =
+        Expand("{for i = 1 to 30000}{i},{if i / 10000 * 10000 = i}" + longText + "{endif}{endfor}");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, expected);
 }
 
 TEST(TemplateRun, ParseErrorLeavesEmptyOutput) {
