@@ -88,6 +88,19 @@ using ListKind = kestrova::CParser::ListKind;
 %token CONTINUE 314 BREAK 315 RETURN 316
 %token ASM_TEXT 317
 
+/* The binary operators, loosest first; they only decide between the arms of binary_expression,
+   where every other conflict they could settle would have been reported without them. */
+%left OR_OP
+%left AND_OP
+%left '|'
+%left '^'
+%left '&'
+%left EQ_OP NE_OP
+%left '<' '>' LE_OP GE_OP
+%left LEFT_OP RIGHT_OP
+%left '+' '-'
+%left '*' '/' '%'
+
 %start source_file
 
 %%
@@ -159,67 +172,33 @@ cast_expression
     | '(' type_name ')' cast_expression
     ;
 
-multiplicative_expression
+/* The ten levels of binary operators, multiplicative to logical or, as one rule whose precedences
+   give the same trees: an operand is then not reduced once per level. */
+binary_expression
     : cast_expression
-    | multiplicative_expression '*' cast_expression
-    | multiplicative_expression '/' cast_expression
-    | multiplicative_expression '%' cast_expression
-    ;
-
-additive_expression
-    : multiplicative_expression
-    | additive_expression '+' multiplicative_expression
-    | additive_expression '-' multiplicative_expression
-    ;
-
-shift_expression
-    : additive_expression
-    | shift_expression LEFT_OP additive_expression
-    | shift_expression RIGHT_OP additive_expression
-    ;
-
-relational_expression
-    : shift_expression
-    | relational_expression '<' shift_expression
-    | relational_expression '>' shift_expression
-    | relational_expression LE_OP shift_expression
-    | relational_expression GE_OP shift_expression
-    ;
-
-equality_expression
-    : relational_expression
-    | equality_expression EQ_OP relational_expression
-    | equality_expression NE_OP relational_expression
-    ;
-
-and_expression
-    : equality_expression
-    | and_expression '&' equality_expression
-    ;
-
-exclusive_or_expression
-    : and_expression
-    | exclusive_or_expression '^' and_expression
-    ;
-
-inclusive_or_expression
-    : exclusive_or_expression
-    | inclusive_or_expression '|' exclusive_or_expression
-    ;
-
-logical_and_expression
-    : inclusive_or_expression
-    | logical_and_expression AND_OP inclusive_or_expression
-    ;
-
-logical_or_expression
-    : logical_and_expression
-    | logical_or_expression OR_OP logical_and_expression
+    | binary_expression '*' binary_expression
+    | binary_expression '/' binary_expression
+    | binary_expression '%' binary_expression
+    | binary_expression '+' binary_expression
+    | binary_expression '-' binary_expression
+    | binary_expression LEFT_OP binary_expression
+    | binary_expression RIGHT_OP binary_expression
+    | binary_expression '<' binary_expression
+    | binary_expression '>' binary_expression
+    | binary_expression LE_OP binary_expression
+    | binary_expression GE_OP binary_expression
+    | binary_expression EQ_OP binary_expression
+    | binary_expression NE_OP binary_expression
+    | binary_expression '&' binary_expression
+    | binary_expression '^' binary_expression
+    | binary_expression '|' binary_expression
+    | binary_expression AND_OP binary_expression
+    | binary_expression OR_OP binary_expression
     ;
 
 conditional_expression
-    : logical_or_expression
-    | logical_or_expression '?' expression ':' conditional_expression
+    : binary_expression
+    | binary_expression '?' expression ':' conditional_expression
     ;
 
 assignment_expression

@@ -1,55 +1,100 @@
 #include "cfront/c_model.h"
 
+#include <charconv>
+#include <ostream>
+
 namespace kestrova {
 
 void CModelNode::Print(std::ostream&) const {}
 
-void CTypeSpec::Print(std::ostream& out) const {
-    if (is_volatile) {
-        out << "volatile ";
-    }
-    if (is_const) {
-        out << "const ";
-    }
-    out << name << std::string(static_cast<size_t>(pointer_level > 0 ? pointer_level : 0), '*');
+namespace {
+
+// The dump is built as text and written a function at a time: a stream insertion per field made
+// the dump of a large program cost as much as its parse.
+void AppendNumber(std::string& out, int value) {
+    char digits[16];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
-void CParamDecl::Print(std::ostream& out) const {
-    if (type) {
-        type->Print(out);
-        out << ' ';
+void AppendType(std::string& out, const CTypeSpec& type) {
+    if (type.is_volatile) {
+        out += "volatile ";
     }
-    out << name;
+    if (type.is_const) {
+        out += "const ";
+    }
+    out += type.name;
+    out.append(static_cast<size_t>(type.pointer_level > 0 ? type.pointer_level : 0), '*');
 }
 
-void CCallSite::Print(std::ostream& out) const {
-    out << callee << "(); char number: " << position << "; end: " << end_position;
+void AppendParameter(std::string& out, const CParamDecl& parameter) {
+    if (parameter.type) {
+        AppendType(out, *parameter.type);
+        out += ' ';
+    }
+    out += parameter.name;
 }
 
-void CFuncDef::Print(std::ostream& out) const {
-    if (return_type) {
-        return_type->Print(out);
+void AppendCall(std::string& out, const CCallSite& call) {
+    out += call.callee;
+    out += "(); char number: ";
+    AppendNumber(out, call.position);
+    out += "; end: ";
+    AppendNumber(out, call.end_position);
+}
+
+void AppendFunction(std::string& out, const CFuncDef& function) {
+    if (function.return_type) {
+        AppendType(out, *function.return_type);
     }
-    out << ' ' << name << '(';
-    for (size_t i = 0; i < parameters.size(); ++i) {
+    out += ' ';
+    out += function.name;
+    out += '(';
+    for (size_t i = 0; i < function.parameters.size(); ++i) {
         if (i > 0) {
-            out << ", ";
+            out += ", ";
         }
-        parameters[i].Print(out);
+        AppendParameter(out, function.parameters[i]);
     }
-    out << "): " << name_position << "\n{\n";
-    for (const CCallSite& call : calls) {
-        out << '\t';
-        call.Print(out);
-        out << '\n';
+    out += "): ";
+    AppendNumber(out, function.name_position);
+    out += "\n{\n";
+    for (const CCallSite& call : function.calls) {
+        out += '\t';
+        AppendCall(out, call);
+        out += '\n';
     }
-    out << "\n\n\tstart_line: " << start_line << ";\n\tend_line: " << end_line << "\n}\n\n";
+    out += "\n\n\tstart_line: ";
+    AppendNumber(out, function.start_line);
+    out += ";\n\tend_line: ";
+    AppendNumber(out, function.end_line);
+    out += "\n}\n\n";
 }
+
+template <typename Node>
+void PrintBy(std::ostream& out, void (*append)(std::string&, const Node&), const Node& node) {
+    std::string text;
+    append(text, node);
+    out << text;
+}
+
+}  // namespace
+
+void CTypeSpec::Print(std::ostream& out) const { PrintBy(out, AppendType, *this); }
+
+void CParamDecl::Print(std::ostream& out) const { PrintBy(out, AppendParameter, *this); }
+
+void CCallSite::Print(std::ostream& out) const { PrintBy(out, AppendCall, *this); }
+
+void CFuncDef::Print(std::ostream& out) const { PrintBy(out, AppendFunction, *this); }
 
 void CProgram::Print(std::ostream& out) const {
     out << "beginning\n\n";
+    std::string text;
     for (const CFuncDef& function : functions) {
-        function.Print(out);
+        text.clear();
+        AppendFunction(text, function);
+        out << text;
     }
     out << "end\n\n";
 }
