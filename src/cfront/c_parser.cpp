@@ -365,8 +365,10 @@ void CParser::NoteDimensionToken(int code) {
         const bool fromBody = !lexer_->TokenMacro().empty();
         const int invocation = fromBody ? lexer_->TokenInvocation() : 0;
         if (invocation == 0 || invocation != lastDimensionInvocation_) {
-            dimension_ += (dimension_.empty() ? "" : " ") +
-                          (invocation != 0 ? lexer_->TokenInvoked() : lexer_->TokenText());
+            if (!dimension_.empty()) {
+                dimension_ += ' ';
+            }
+            dimension_ += invocation != 0 ? lexer_->TokenInvoked() : lexer_->TokenText();
         }
         lastDimensionInvocation_ = invocation;
     }
