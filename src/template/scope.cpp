@@ -2,10 +2,11 @@
 // scope is searched first, so an inner name hides an outer one.
 //
 // Why the index finds what a walk of every scope would find: a scope is listed under each name its
-// nodes had when it was pushed, and a node's text changes after that only by assign or by a for
-// loop's count, which both write a decimal number. So every node now named name (a name that
-// cannot be such a number) is in a listed scope. A listed scope whose node has been renamed since
-// is passed over, as the texts are compared again.
+// nodes had when it was listed (the few small innermost scopes, searched directly, wait for it),
+// and a node's text changes after that only by assign or by a for loop's count, which both write a
+// decimal number. So every node now named name (a name that cannot be such a number) is in a
+// listed scope or an unlisted one. A listed scope whose node has been renamed since is passed
+// over, as the texts are compared again.
 //
 // Why a noted lookup stays true while the stack is unchanged: no node can have been renamed to such
 // a name since, so the node found is still the first of that name as long as it bears it.
@@ -36,28 +37,51 @@ ScopeStack::ScopeStack() : generation_(NewGeneration()) {}
 void ScopeStack::clear() {
     entries_.clear();
     serialsByName_.clear();
+    unlisted_ = 0;
     generation_ = NewGeneration();
 }
 
+// A few small scopes on top are searched name by name and listed only once they pile up or a large
+// one comes over them, so that the usual forall and for push no name into the index.
 void ScopeStack::push_back(Scope scope) {
-    Entry entry{std::move(scope), nextSerial_++, {}};
-    for (const ParamNode* node = entry.scope.names; node != nullptr; node = node->next.get()) {
-        std::vector<uint64_t>& serials = serialsByName_[node->text];
-        if (serials.empty() || serials.back() != entry.serial) {  // once per name and scope
-            serials.push_back(entry.serial);
-            entry.lists.push_back(&serials);
-        }
+    size_t names = 0;
+    for (const ParamNode* node = scope.names; node != nullptr && names <= kSmallScope;
+         node = node->next.get()) {
+        ++names;
     }
-    entries_.push_back(std::move(entry));
+    entries_.push_back(Entry{std::move(scope), nextSerial_++, {}, false});
+    ++unlisted_;
+    if (names > kSmallScope || unlisted_ > kMostUnlisted) {
+        ListTheUnlisted();
+    }
     generation_ = NewGeneration();
+}
+
+void ScopeStack::ListTheUnlisted() {
+    for (auto entry = entries_.end() - static_cast<std::ptrdiff_t>(unlisted_); entry != entries_.end();
+         ++entry) {
+        for (const ParamNode* node = entry->scope.names; node != nullptr; node = node->next.get()) {
+            std::vector<uint64_t>& serials = serialsByName_[node->text];
+            if (serials.empty() || serials.back() != entry->serial) {  // once per name and scope
+                serials.push_back(entry->serial);
+                entry->lists.push_back(&serials);
+            }
+        }
+        entry->listed = true;
+    }
+    unlisted_ = 0;
 }
 
 void ScopeStack::pop_back() {
     if (entries_.empty()) {
         return;
     }
-    for (std::vector<uint64_t>* serials : entries_.back().lists) {
-        serials->pop_back();  // the innermost scope's serial is the last of every list
+    if (entries_.back().listed) {
+        for (std::vector<uint64_t>* serials : entries_.back().lists) {
+            serials->pop_back();  // the innermost scope's serial is the last of every list
+        }
+    } else {
+        --unlisted_;
     }
     entries_.pop_back();
     generation_ = NewGeneration();
@@ -70,6 +94,9 @@ bool ScopeStack::RemoveFirstNamed(const std::string& name) {
     const auto found = std::find_if(entries_.rbegin(), entries_.rend(), byName);
     if (found == entries_.rend()) {
         return false;
+    }
+    if (!found->listed) {
+        --unlisted_;
     }
     for (std::vector<uint64_t>* serials : found->lists) {
         serials->erase(std::lower_bound(serials->begin(), serials->end(), found->serial));
@@ -99,12 +126,17 @@ ParamNode* ScopeStack::FindInEntry(const Entry& entry, const std::string& name,
 }
 
 ParamNode* ScopeStack::Find(const std::string& name, std::shared_ptr<ParamNode>* owner) const {
-    if (CouldBeWrittenNumber(name)) {
-        for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
-            if (ParamNode* node = FindInEntry(*entry, name, owner)) {
-                return node;
-            }
+    // The unlisted scopes are the innermost ones.
+    const bool listedNameOnly = !CouldBeWrittenNumber(name);
+    for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
+        if (entry->listed && listedNameOnly) {
+            break;
         }
+        if (ParamNode* node = FindInEntry(*entry, name, owner)) {
+            return node;
+        }
+    }
+    if (!listedNameOnly) {
         return nullptr;
     }
     const auto listed = serialsByName_.find(name);

@@ -52,7 +52,13 @@ private:
         Scope scope;
         uint64_t serial = 0;  // grows with every push, so entries_ is sorted by it
         std::vector<std::vector<uint64_t>*> lists;  // the index lists that hold serial
+        bool listed = false;  // in the index; the entries that are not are the innermost
     };
+    // Scopes of at most this many names wait unlisted on top, at most this many of them.
+    static constexpr size_t kSmallScope = 24;
+    static constexpr size_t kMostUnlisted = 16;
+
+    void ListTheUnlisted();
 
     ParamNode* FindAndNote(const std::string& name, LookupCache& cache) const;
     const Entry& EntryOf(uint64_t serial) const;
@@ -65,6 +71,7 @@ private:
     // Entry::lists stay valid.
     std::unordered_map<std::string, std::vector<uint64_t>> serialsByName_;
     uint64_t nextSerial_ = 0;
+    size_t unlisted_ = 0;
     uint64_t generation_;
 };
 

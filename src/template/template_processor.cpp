@@ -108,7 +108,7 @@ int TemplateProcessor::Run(const std::string& outputPath, const std::string& tem
     if (!output_.Open(outputPath)) {
         return ReportError("File %s not created\n", outputPath.c_str());
     }
-    const int status = ExecuteTemplate(std::move(text), tree);
+    const int status = ExecuteTemplate(templatePath, std::move(text), tree);
     if (!output_.Close()) {
         ReportError("File %s not written\n", outputPath.c_str());
     }
@@ -124,22 +124,42 @@ int TemplateProcessor::Expand(const std::string& templatePath, ParamNode* tree,
         return ReportError("File %s not found\n", templatePath.c_str());
     }
     textOutput_ = &output;
-    const int status = ExecuteTemplate(std::move(text), tree);
+    const int status = ExecuteTemplate(templatePath, std::move(text), tree);
     textOutput_ = nullptr;
     return status;
 }
 
-int TemplateProcessor::ExecuteTemplate(std::string templateText, ParamNode* tree) {
+// A generation expands the same few templates again and again (one per hardware function): each is
+// parsed once, and again only when its text or the delimiters have changed since.
+bool TemplateProcessor::Parse(const std::string& templatePath, std::string templateText,
+                              const TemplateNode*& syntax) {
+    ParsedTemplate& kept = parsed_[templatePath];
+    if (kept.parsed && kept.text == templateText && kept.open == open_ && kept.close == close_) {
+        syntax = kept.syntax.get();
+        return true;
+    }
+    kept = ParsedTemplate{};
+    StartScanner(templateText);
+    std::unique_ptr<TemplateNode> tree;
+    if (!ParseTemplate(tree)) {
+        return false;
+    }
+    kept = ParsedTemplate{true, std::move(templateText), open_, close_, std::move(tree)};
+    syntax = kept.syntax.get();
+    return true;
+}
+
+int TemplateProcessor::ExecuteTemplate(const std::string& templatePath, std::string templateText,
+                                       ParamNode* tree) {
     tree_ = tree;
-    StartScanner(std::move(templateText));
-    std::unique_ptr<TemplateNode> syntax;
-    if (!ParseTemplate(syntax)) {
+    const TemplateNode* syntax = nullptr;
+    if (!Parse(templatePath, std::move(templateText), syntax)) {
         Trace("Error on parser\n");
         return 0;
     }
     Trace("Scan successed\n");
     if (TraceEnabled()) {
-        Trace(DumpBlock(syntax.get()));
+        Trace(DumpBlock(syntax));
     }
 
     scopes_.clear();
@@ -147,7 +167,7 @@ int TemplateProcessor::ExecuteTemplate(std::string templateText, ParamNode* tree
     iterations_ = 0;
     outputBytes_ = 0;
     blockUsed_ = 0;
-    Execute(syntax.get());
+    Execute(syntax);
     FlushBlock();
     scopes_.clear();
     input_.clear();

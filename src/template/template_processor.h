@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/output_file.h"
@@ -112,7 +113,12 @@ private:
     void ResetErrors();
     void StartScanner(std::string input);
     int ParseTemplate(std::unique_ptr<TemplateNode>& tree);
-    int ExecuteTemplate(std::string templateText, ParamNode* tree);
+    int ExecuteTemplate(const std::string& templatePath, std::string templateText,
+                        ParamNode* tree);
+    // The template's syntax tree (none for an empty template), parsed now or kept from an earlier
+    // run; false after a parse error, which is then reported.
+    bool Parse(const std::string& templatePath, std::string templateText,
+               const TemplateNode*& syntax);
     int ReportError(const char* format, ...) __attribute__((format(printf, 2, 3)));
     int ReportAtLine(const char* format, ...) __attribute__((format(printf, 2, 3)));
     int ReportAtNode(const TemplateNode& node, const char* format, ...)
@@ -224,6 +230,15 @@ private:
     bool errorFlag_ = false;
     bool errorRecorded_ = false;
     std::string errorText_;
+
+    struct ParsedTemplate {
+        bool parsed = false;
+        std::string text;
+        std::string open;
+        std::string close;
+        std::unique_ptr<TemplateNode> syntax;
+    };
+    std::unordered_map<std::string, ParsedTemplate> parsed_;  // by the template's path
 
     // Execution state.
     OutputFile output_;

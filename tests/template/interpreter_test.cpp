@@ -265,6 +265,35 @@ TEST(TemplateRun, DelimitersPersistBetweenRuns) {
     EXPECT_EQ(processor.OpenDelimiter(), "%{");
 }
 
+TEST(TemplateRun, ScopesOfManyNamesAmongSmallOnes) {
+    // A group of many names entered over a created variable, a variable created over it and the
+    // first one deleted from below it.
+    std::string tree = "a = 7\nbig\n";
+    for (int i = 0; i < 40; ++i) {
+        tree += "  b" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+    }
+    std::unique_ptr<ParamNode> root = TreeFromText(tree);
+    const RunResult result = Expand(
+        "{create x}{assign x 3}{forall big}{x}{b39}{create y}{delete x}{b0}{endforall}{a}{b1}",
+        root.get());
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.output, "339071") << "the loop's end leaves the group's scope, under y's";
+}
+
+TEST(TemplateRun, KeptTemplateIsParsedAgainWhenItOrTheDelimitersChange) {
+    ScratchDirectory scratch;
+    TemplateProcessor processor;
+    std::unique_ptr<ParamNode> one = TreeFromText("x = 1\n");
+    std::unique_ptr<ParamNode> two = TreeFromText("x = 2\n");
+    EXPECT_EQ(RunTemplate(processor, scratch, "{x}", one.get()).output, "1");
+    EXPECT_EQ(RunTemplate(processor, scratch, "{x}", two.get()).output, "2");
+    EXPECT_EQ(RunTemplate(processor, scratch, "{x", two.get()).status, 0);
+    EXPECT_EQ(RunTemplate(processor, scratch, "{x}", one.get()).output, "1");
+    processor.SetOpenDelimiter("%{");
+    processor.SetCloseDelimiter("%}");
+    EXPECT_EQ(RunTemplate(processor, scratch, "{x}", one.get()).output, "{x}");
+}
+
 TEST(TemplateRun, IterationLimitIsSettable) {
     ScratchDirectory scratch;
     TemplateProcessor processor;
