@@ -16,10 +16,9 @@ namespace kestrova {
 
 namespace {
 
+// One write per line: a log that goes to a file or a pipe gets one system call, not three.
 void LogGenerating(const std::string& output) {
-    Log.Write("\nGenerating ");
-    Log.WriteText(output);
-    Log.Write("...\n");
+    Log.WriteText("\nGenerating " + output + "...\n");
 }
 
 }  // namespace
