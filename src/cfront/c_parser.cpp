@@ -681,6 +681,7 @@ void CParser::BeginFunction() {
     }
     function.name_position = functionPosition_;
     function.macro = functionMacro_;
+    function.parameters.reserve(pendingParameters_.size());
     while (!pendingParameters_.empty()) {
         CParamDecl parameter = std::move(pendingParameters_.front());
         pendingParameters_.pop_front();
