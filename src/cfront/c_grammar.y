@@ -6,8 +6,9 @@
    from the lexer), stray semicolons at file scope, anonymous struct and union members, case
    ranges and statement expressions. Bracketed actions of the design are one-line
    calls into CParser; the small restructurings (else_part, expression_opt, function_body,
-   body_start, enum_keyword, enumerator_block) only place them. The dangling else is the one
-   conflict: ELSE is shifted onto the nearest if.
+   body_start, enum_keyword, enumerator_block) only place them. The ten levels of binary
+   operators are one rule with precedences (binary_expression), for speed. The dangling else is
+   the one conflict: ELSE is shifted onto the nearest if.
 
    Five actions must run before the next token is scanned, which the generator's default
    reductions guarantee: identifier accepted, the type name's text, tag on, tag off after an
@@ -173,9 +174,17 @@ cast_expression
     ;
 
 /* The ten levels of binary operators, multiplicative to logical or, as one rule whose precedences
-   give the same trees: an operand is then not reduced once per level. */
+   give the same trees: an operand is then not reduced once per level. Its first arms are the forms
+   of cast_expression and unary_expression, written out so that an operand is not reduced through
+   those two either. */
 binary_expression
-    : cast_expression
+    : postfix_expression
+    | INC_OP unary_expression
+    | DEC_OP unary_expression
+    | unary_operator cast_expression
+    | SIZEOF unary_expression
+    | SIZEOF '(' type_name ')'
+    | '(' type_name ')' cast_expression
     | binary_expression '*' binary_expression
     | binary_expression '/' binary_expression
     | binary_expression '%' binary_expression
