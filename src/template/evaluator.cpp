@@ -33,6 +33,31 @@ bool LiteralValue(const std::string& text, int32_t& value) {
     return false;
 }
 
+// An arithmetic operator's or a comparison's value; false for a division by zero.
+bool Combine(NodeKind kind, int32_t a, int32_t b, int32_t& value) {
+    const uint32_t ua = static_cast<uint32_t>(a);
+    const uint32_t ub = static_cast<uint32_t>(b);
+    switch (kind) {
+        case NodeKind::Plus: value = Wrap(ua + ub); break;
+        case NodeKind::Minus: value = Wrap(ua - ub); break;
+        case NodeKind::Times: value = Wrap(ua * ub); break;
+        case NodeKind::Divide:
+            if (b == 0) {
+                return false;
+            }
+            value = b == -1 ? Wrap(0u - ua) : a / b;  // -1: also the wrap of the smallest value
+            break;
+        case NodeKind::Equal: value = a == b ? 1 : 0; break;
+        case NodeKind::NotEqual: value = a != b ? 1 : 0; break;
+        case NodeKind::Greater: value = a > b ? 1 : 0; break;
+        case NodeKind::GreaterEqual: value = a >= b ? 1 : 0; break;
+        case NodeKind::Less: value = a < b ? 1 : 0; break;
+        case NodeKind::LessEqual: value = a <= b ? 1 : 0; break;
+        default: value = 0; break;
+    }
+    return true;
+}
+
 }  // namespace
 
 // A value is a number, a truth word, or the name of another value. The chain is followed without
@@ -74,7 +99,8 @@ int32_t TemplateProcessor::Evaluate(const TemplateNode& node) {
             if (named->child == nullptr) {
                 return ReportAtNode(node, "Parameter \"%s\" has no value", node.text.c_str());
             }
-            return ValueOf(named->child.get(), node);
+            const ParamNode& value = *named->child;
+            return value.number.has_value() ? *value.number : ValueOf(&value, node);  // a count
         }
         case NodeKind::Number:
             return node.number;
@@ -83,18 +109,13 @@ int32_t TemplateProcessor::Evaluate(const TemplateNode& node) {
         case NodeKind::Call:
             return EvaluateCall(node);
         default:
-            if (IsBinaryOperator(node.kind) && node.child != nullptr &&
-                node.child->next != nullptr) {
-                return EvaluateBinary(node);
-            }
-            return ReportAtNode(node, "Expression not known");
+            break;
     }
-}
-
-int32_t TemplateProcessor::EvaluateBinary(const TemplateNode& node) {
-    const TemplateNode& left = *node.child;
+    if (!IsBinaryOperator(node.kind) || node.child == nullptr || node.child->next == nullptr) {
+        return ReportAtNode(node, "Expression not known");
+    }
+    const int32_t a = Evaluate(*node.child);
     const TemplateNode& right = *node.child->next;
-    const int32_t a = Evaluate(left);
     // And and Or do not evaluate the right operand when the left decides.
     if (node.kind == NodeKind::And) {
         return a == 0 ? 0 : (Evaluate(right) != 0 ? 1 : 0);
@@ -102,29 +123,11 @@ int32_t TemplateProcessor::EvaluateBinary(const TemplateNode& node) {
     if (node.kind == NodeKind::Or) {
         return a != 0 ? 1 : (Evaluate(right) != 0 ? 1 : 0);
     }
-    const int32_t b = Evaluate(right);
-    const uint32_t ua = static_cast<uint32_t>(a);
-    const uint32_t ub = static_cast<uint32_t>(b);
-    switch (node.kind) {
-        case NodeKind::Plus: return Wrap(ua + ub);
-        case NodeKind::Minus: return Wrap(ua - ub);
-        case NodeKind::Times: return Wrap(ua * ub);
-        case NodeKind::Divide:
-            if (b == 0) {
-                return ReportAtNode(node, "Division by zero");
-            }
-            if (b == -1) {
-                return Wrap(0u - ua);  // also the wrap-around of the smallest value
-            }
-            return a / b;
-        case NodeKind::Equal: return a == b ? 1 : 0;
-        case NodeKind::NotEqual: return a != b ? 1 : 0;
-        case NodeKind::Greater: return a > b ? 1 : 0;
-        case NodeKind::GreaterEqual: return a >= b ? 1 : 0;
-        case NodeKind::Less: return a < b ? 1 : 0;
-        case NodeKind::LessEqual: return a <= b ? 1 : 0;
-        default: return ReportAtNode(node, "Expression not known");
+    int32_t value = 0;
+    if (!Combine(node.kind, a, Evaluate(right), value)) {
+        return ReportAtNode(node, "Division by zero");
     }
+    return value;
 }
 
 }  // namespace kestrova

@@ -14,8 +14,7 @@ namespace kestrova {
 void TemplateProcessor::Write(std::string_view bytes) {
     outputBytes_ += static_cast<int64_t>(bytes.size());
     if (outputLimit_ > 0 && outputBytes_ > outputLimit_) {
-        ReportError("output of more than %lld bytes; does a loop never end?",
-                    static_cast<long long>(outputLimit_));
+        ReportOutputLimit();
         return;
     }
     if (bytes.size() > kOutputBlock - blockUsed_) {
@@ -29,10 +28,25 @@ void TemplateProcessor::Write(std::string_view bytes) {
     blockUsed_ += bytes.size();
 }
 
+// Formed in the block itself, and kept there only if the output limit allows it.
 void TemplateProcessor::WriteNumber(int32_t value) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    Write(std::string_view(digits, static_cast<size_t>(end - digits)));
+    constexpr size_t kWidest = 11;  // "-2147483648"
+    if (kOutputBlock - blockUsed_ < kWidest) {
+        FlushBlock();
+    }
+    char* const start = block_.get() + blockUsed_;
+    const size_t size = static_cast<size_t>(std::to_chars(start, start + kWidest, value).ptr - start);
+    outputBytes_ += static_cast<int64_t>(size);
+    if (outputLimit_ > 0 && outputBytes_ > outputLimit_) {
+        ReportOutputLimit();
+        return;
+    }
+    blockUsed_ += size;
+}
+
+void TemplateProcessor::ReportOutputLimit() {
+    ReportError("output of more than %lld bytes; does a loop never end?",
+                static_cast<long long>(outputLimit_));
 }
 
 void TemplateProcessor::FlushBlock() {

@@ -12,6 +12,22 @@ ParamNode::~ParamNode() {
 }
 
 void SetNumber(ParamNode& node, int32_t value) {
+    // A loop's next count: its digits are counted up in place.
+    if (node.number.has_value() && *node.number >= 0 &&
+        int64_t{value} == int64_t{*node.number} + 1) {
+        std::string& text = node.text;
+        size_t digit = text.size();
+        while (digit > 0 && text[digit - 1] == '9') {
+            text[--digit] = '0';
+        }
+        if (digit == 0) {
+            text.insert(text.begin(), '1');
+        } else {
+            ++text[digit - 1];
+        }
+        node.number = value;
+        return;
+    }
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     node.text.assign(digits, end);

@@ -14,6 +14,19 @@
 
 namespace kestrova {
 
+// Compared byte by byte: a name is a few bytes, too few for a call to the library's comparison.
+inline bool SameText(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // One scope: the names it makes visible are first and its siblings. The node that holds them is
 // kept alive here when the run made it (for, create, a forall over one of those); tree nodes are
 // not owned.
@@ -38,7 +51,7 @@ public:
     ParamNode* Find(const std::string& name, std::shared_ptr<ParamNode>* owner) const;
     // The same, first trying what cache noted; notes what it finds when that can be reused.
     ParamNode* Find(const std::string& name, LookupCache& cache) const {
-        if (cache.generation == generation_ && cache.found->text == name) {
+        if (cache.generation == generation_ && SameText(cache.found->text, name)) {
             return cache.found;
         }
         return FindAndNote(name, cache);

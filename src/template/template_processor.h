@@ -182,7 +182,6 @@ private:
     // --- expressions at run time (evaluator.cpp) and the built-ins (builtins.cpp) ---
     int32_t ValueOf(const ParamNode* value, const TemplateNode& at);
     int32_t Evaluate(const TemplateNode& node);
-    int32_t EvaluateBinary(const TemplateNode& node);
     int32_t EvaluateCall(const TemplateNode& call);
     int32_t CallSize(const TemplateNode& call);
     int32_t CallRandom(const TemplateNode& call);
@@ -199,6 +198,7 @@ private:
     void Write(std::string_view bytes);
     void WriteNumber(int32_t value);
     void FlushBlock();
+    void ReportOutputLimit();
     void Deliver(std::string_view bytes);
     int ExecuteName(const TemplateNode& node);
     int ExecuteCall(const TemplateNode& node);

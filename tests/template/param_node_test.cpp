@@ -1,6 +1,9 @@
 // Named values built by hand, and what templates read of such a tree.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "template_test_support.h"
 
 namespace kestrova::testing {
@@ -10,6 +13,21 @@ TEST(ParamNodes, PairsWriteDecimal) {
     std::unique_ptr<ParamNode> tree;
     MakeIntPair("b", -12, MakePair("a", "x y", tree));
     EXPECT_EQ(DescribeTree(tree.get()), "a = x y\nb = -12\n");
+}
+
+TEST(ParamNodes, NumbersSetOneAfterAnotherAreWrittenInDecimal) {
+    // Counting up is done on the digits in place; any other change writes them anew.
+    ParamNode node;
+    for (const int32_t value : {-12, -1, 0, 1, 9, 10, 99, 100, 5, 1099, 1100, 7, 6,
+                                INT32_MAX - 1, INT32_MAX, INT32_MIN}) {
+        SetNumber(node, value);
+        EXPECT_EQ(node.text, std::to_string(value));
+        EXPECT_EQ(node.number, value);
+    }
+    for (int32_t value = -3; value <= 10001; ++value) {
+        SetNumber(node, value);
+        ASSERT_EQ(node.text, std::to_string(value));
+    }
 }
 
 TEST(ParamNodes, TemplatesReadTheTree) {
