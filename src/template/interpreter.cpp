@@ -24,8 +24,10 @@ void TemplateProcessor::Write(std::string_view bytes) {
             return;
         }
     }
-    std::memcpy(block_.get() + blockUsed_, bytes.data(), bytes.size());
-    blockUsed_ += bytes.size();
+    if (!bytes.empty()) {  // an empty view may have no bytes to point at
+        std::memcpy(block_.get() + blockUsed_, bytes.data(), bytes.size());
+        blockUsed_ += bytes.size();
+    }
 }
 
 // Formed in the block itself, and kept there only if the output limit allows it.
