@@ -89,8 +89,9 @@ using ListKind = kestrova::CParser::ListKind;
 %token CONTINUE 314 BREAK 315 RETURN 316
 %token ASM_TEXT 317
 
-/* The binary operators, loosest first; they only decide between the arms of binary_expression,
-   where every other conflict they could settle would have been reported without them. */
+/* The binary operators, loosest first, for the arms of binary_expression. bison --report=solved
+   must list the conflicts they settle in binary_expression's rules only: elsewhere they could hide
+   a conflict that %expect would otherwise count. */
 %left OR_OP
 %left AND_OP
 %left '|'
@@ -176,7 +177,7 @@ cast_expression
 /* The ten levels of binary operators, multiplicative to logical or, as one rule whose precedences
    give the same trees: an operand is then not reduced once per level. Its first arms are the forms
    of cast_expression and unary_expression, written out so that an operand is not reduced through
-   those two either. */
+   those two either: a change to those two rules is made here too. */
 binary_expression
     : postfix_expression
     | INC_OP unary_expression

@@ -100,7 +100,8 @@ int32_t TemplateProcessor::Evaluate(const TemplateNode& node) {
                 return ReportAtNode(node, "Parameter \"%s\" has no value", node.text.c_str());
             }
             const ParamNode& value = *named->child;
-            return value.number.has_value() ? *value.number : ValueOf(&value, node);  // a count
+            // A loop's count or an assigned value is read without the call.
+            return value.number.has_value() ? *value.number : ValueOf(&value, node);
         }
         case NodeKind::Number:
             return node.number;

@@ -149,7 +149,9 @@ int TemplateProcessor::ParseFactor(NodeSlot& slot, int& height) {
         case TokenKind::Number:
             slot = NewNode(token_.kind == TokenKind::Name ? NodeKind::Name : NodeKind::Number);
             slot->text = token_.text;
-            slot->number = LeadingNumber(slot->text);
+            if (slot->kind == NodeKind::Number) {
+                slot->number = LeadingNumber(slot->text);
+            }
             height = 1;
             NextToken();
             return 1;

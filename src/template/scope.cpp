@@ -194,5 +194,4 @@ ParamNode* TemplateProcessor::Lookup(const TemplateNode& named) const {
     return scopes_.Find(named.text, named.lookup);
 }
 
-
 }  // namespace kestrova

@@ -57,9 +57,6 @@ public:
         return FindAndNote(name, cache);
     }
 
-    // Changes with every push, pop, removal and clear, and is never the same for two stacks.
-    uint64_t Generation() const { return generation_; }
-
 private:
     struct Entry {
         Scope scope;
@@ -79,12 +76,14 @@ private:
                            std::shared_ptr<ParamNode>* owner) const;
 
     std::vector<Entry> entries_;
-    // For each name, the serials of the scopes that held it when they were pushed, in stack order.
+    // For each name, the serials of the listed scopes that held it when they were listed, in stack
+    // order.
     // A list stays in the map once made: the map never moves its elements, so the pointers in
     // Entry::lists stay valid.
     std::unordered_map<std::string, std::vector<uint64_t>> serialsByName_;
     uint64_t nextSerial_ = 0;
     size_t unlisted_ = 0;
+    // Changes with every push, pop, removal and clear, and is never the same for two stacks.
     uint64_t generation_;
 };
 

@@ -131,7 +131,7 @@ int TemplateProcessor::Expand(const std::string& templatePath, ParamNode* tree,
 
 // A generation expands the same few templates again and again (one per hardware function): each is
 // parsed once, and again only when its text or the delimiters have changed since.
-bool TemplateProcessor::Parse(const std::string& templatePath, std::string templateText,
+bool TemplateProcessor::KeptOrParsed(const std::string& templatePath, std::string templateText,
                               const TemplateNode*& syntax) {
     ParsedTemplate& kept = parsed_[templatePath];
     if (kept.parsed && kept.text == templateText && kept.open == open_ && kept.close == close_) {
@@ -153,7 +153,7 @@ int TemplateProcessor::ExecuteTemplate(const std::string& templatePath, std::str
                                        ParamNode* tree) {
     tree_ = tree;
     const TemplateNode* syntax = nullptr;
-    if (!Parse(templatePath, std::move(templateText), syntax)) {
+    if (!KeptOrParsed(templatePath, std::move(templateText), syntax)) {
         Trace("Error on parser\n");
         return 0;
     }

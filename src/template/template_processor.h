@@ -117,8 +117,8 @@ private:
                         ParamNode* tree);
     // The template's syntax tree (none for an empty template), parsed now or kept from an earlier
     // run; false after a parse error, which is then reported.
-    bool Parse(const std::string& templatePath, std::string templateText,
-               const TemplateNode*& syntax);
+    bool KeptOrParsed(const std::string& templatePath, std::string templateText,
+                      const TemplateNode*& syntax);
     int ReportError(const char* format, ...) __attribute__((format(printf, 2, 3)));
     int ReportAtLine(const char* format, ...) __attribute__((format(printf, 2, 3)));
     int ReportAtNode(const TemplateNode& node, const char* format, ...)

@@ -316,6 +316,28 @@ TEST(TemplateRun, OutputLimitIsSettable) {
     EXPECT_EQ(result.error, "\nError: output of more than 4 bytes; does a loop never end?");
 }
 
+TEST(TemplateRun, OutputLimitAroundTheSizeOutputIsGatheredIn) {
+    // Output goes on in blocks of 16 KiB; the limit still cuts it at the first piece beyond it,
+    // alike into a file and into a text.
+    const std::string text(16382, 'x');
+    const std::string templateText = text + "{12345}yz";
+    const struct {
+        int64_t limit;
+        std::string output;
+    } cases[] = {{16383, text}, {16386, text}, {16387, text + "12345"}, {16389, text + "12345yz"}};
+    for (const auto& c : cases) {
+        ScratchDirectory scratch;
+        TemplateProcessor processor;
+        processor.SetOutputLimit(c.limit);
+        const RunResult run = RunTemplate(processor, scratch, templateText, nullptr);
+        EXPECT_EQ(run.output, c.output) << c.limit;
+        EXPECT_EQ(run.status, c.limit >= 16389 ? 1 : 0) << c.limit;
+        std::string expanded;
+        processor.Expand(scratch.File("template.x"), nullptr, expanded);
+        EXPECT_EQ(expanded, c.output) << c.limit;
+    }
+}
+
 TEST(TemplateRun, DeepButAllowedIfNestingRuns) {
     const int depth = TemplateProcessor::kMaxNesting;
     std::string text;
