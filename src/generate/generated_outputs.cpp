@@ -17,9 +17,7 @@ namespace kestrova {
 namespace {
 
 // One write per line: a log that goes to a file or a pipe gets one system call, not three.
-void LogGenerating(const std::string& output) {
-    Log.WriteText("\nGenerating " + output + "...\n");
-}
+void LogGenerating(const std::string& output) { Log.WriteText("\nGenerating " + output + "...\n"); }
 
 }  // namespace
 

@@ -36,7 +36,8 @@ void TemplateProcessor::WriteNumber(int32_t value) {
         FlushBlock();
     }
     char* const start = block_.get() + blockUsed_;
-    const size_t size = static_cast<size_t>(std::to_chars(start, start + kWidest, value).ptr - start);
+    const size_t size =
+        static_cast<size_t>(std::to_chars(start, start + kWidest, value).ptr - start);
     outputBytes_ += static_cast<int64_t>(size);
     if (outputLimit_ > 0 && outputBytes_ > outputLimit_) {
         ReportOutputLimit();

@@ -58,8 +58,8 @@ void ScopeStack::push_back(Scope scope) {
 }
 
 void ScopeStack::ListTheUnlisted() {
-    for (auto entry = entries_.end() - static_cast<std::ptrdiff_t>(unlisted_); entry != entries_.end();
-         ++entry) {
+    for (auto entry = entries_.end() - static_cast<std::ptrdiff_t>(unlisted_);
+         entry != entries_.end(); ++entry) {
         for (const ParamNode* node = entry->scope.names; node != nullptr; node = node->next.get()) {
             std::vector<uint64_t>& serials = serialsByName_[node->text];
             if (serials.empty() || serials.back() != entry->serial) {  // once per name and scope

@@ -70,7 +70,7 @@ struct TemplateNode {
     NodeKind kind;
     std::string text;
     int32_t line;  // the processor's line when the parser made the node
-    int32_t number = 0;  // a Number's value, read once by the parser
+    int32_t number = 0;          // a Number's value, read once by the parser
     mutable LookupCache lookup;  // for Name and Assign nodes and a call's name arguments
     std::unique_ptr<TemplateNode> next;
     std::unique_ptr<TemplateNode> child;

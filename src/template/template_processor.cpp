@@ -132,7 +132,7 @@ int TemplateProcessor::Expand(const std::string& templatePath, ParamNode* tree,
 // A generation expands the same few templates again and again (one per hardware function): each is
 // parsed once, and again only when its text or the delimiters have changed since.
 bool TemplateProcessor::KeptOrParsed(const std::string& templatePath, std::string templateText,
-                              const TemplateNode*& syntax) {
+                                     const TemplateNode*& syntax) {
     ParsedTemplate& kept = parsed_[templatePath];
     if (kept.parsed && kept.text == templateText && kept.open == open_ && kept.close == close_) {
         syntax = kept.syntax.get();

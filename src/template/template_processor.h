@@ -113,8 +113,7 @@ private:
     void ResetErrors();
     void StartScanner(std::string input);
     int ParseTemplate(std::unique_ptr<TemplateNode>& tree);
-    int ExecuteTemplate(const std::string& templatePath, std::string templateText,
-                        ParamNode* tree);
+    int ExecuteTemplate(const std::string& templatePath, std::string templateText, ParamNode* tree);
     // The template's syntax tree (none for an empty template), parsed now or kept from an earlier
     // run; false after a parse error, which is then reported.
     bool KeptOrParsed(const std::string& templatePath, std::string templateText,

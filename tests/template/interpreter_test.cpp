@@ -107,8 +107,8 @@ const OutputCase kOutputCases[] = {
      "fname = top\nfunction\n  fname = fir\n", "top"},
     // A name's node renamed by assign is not found under that name again by the same directive.
     {"NameFoundAgainAfterItsNodeIsRenamed",
-     "{forall a}{for k = 1 to 2}{i}{assign a 5}{endfor}{endforall}",
-     "a\n  i = inner\ni = outer\n", "innerouter"},
+     "{forall a}{for k = 1 to 2}{i}{assign a 5}{endfor}{endforall}", "a\n  i = inner\ni = outer\n",
+     "innerouter"},
     {"ForallOverDeletedVariableLeftBehind",
      "{create x}{forall x}{delete x}{create y}{endforall}{a}", "a = 1\n", "1"},
     {"ForallOverLoopVariableLeftBehind",

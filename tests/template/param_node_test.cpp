@@ -18,8 +18,8 @@ TEST(ParamNodes, PairsWriteDecimal) {
 TEST(ParamNodes, NumbersSetOneAfterAnotherAreWrittenInDecimal) {
     // Counting up is done on the digits in place; any other change writes them anew.
     ParamNode node;
-    for (const int32_t value : {-12, -1, 0, 1, 9, 10, 99, 100, 5, 1099, 1100, 7, 6,
-                                INT32_MAX - 1, INT32_MAX, INT32_MIN}) {
+    for (const int32_t value : {-12, -1, 0, 1, 9, 10, 99, 100, 5, 1099, 1100, 7, 6, INT32_MAX - 1,
+                                INT32_MAX, INT32_MIN}) {
         SetNumber(node, value);
         EXPECT_EQ(node.text, std::to_string(value));
         EXPECT_EQ(node.number, value);

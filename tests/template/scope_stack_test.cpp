@@ -3,6 +3,7 @@
 // scopes enter the name index.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -68,15 +69,16 @@ TEST(ScopeStack, FindsWhatAWalkOfEveryScopeFinds) {
             } else {
                 // What assign and a loop do to a node: a written number as its new name.
                 const auto& holder = mirror[random() % mirror.size()];
-                SetNumber(*holder->child, static_cast<int32_t>(random() % 3) - 1 + 7 * (action % 2));
+                SetNumber(*holder->child,
+                          static_cast<int32_t>(random() % 3) - 1 + 7 * (action % 2));
             }
             for (size_t n = 0; n < std::size(kNames); ++n) {
                 const std::string name = kNames[n];
                 ParamNode* expected = PlainWalk(mirror, name);
-                ASSERT_EQ(stack.Find(name, nullptr), expected) << "seed " << seed << " step " << step
-                                                               << " name \"" << name << "\"";
-                ASSERT_EQ(stack.Find(name, caches[n]), expected) << "seed " << seed << " step "
-                                                                 << step << " noted";
+                ASSERT_EQ(stack.Find(name, nullptr), expected)
+                    << "seed " << seed << " step " << step << " name \"" << name << "\"";
+                ASSERT_EQ(stack.Find(name, caches[n]), expected)
+                    << "seed " << seed << " step " << step << " noted";
             }
         }
     }
