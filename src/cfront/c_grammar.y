@@ -89,9 +89,9 @@ using ListKind = kestrova::CParser::ListKind;
 %token CONTINUE 314 BREAK 315 RETURN 316
 %token ASM_TEXT 317
 
-/* The binary operators, loosest first, for the arms of binary_expression. bison --report=solved
-   must list the conflicts they settle in binary_expression's rules only: elsewhere they could hide
-   a conflict that %expect would otherwise count. */
+/* The binary operators, loosest first, for the arms of binary_expression. They may settle the
+   conflicts among those arms only (tests/cfront/grammar_precedence_test.sh reads bison's report):
+   elsewhere they could hide a conflict that %expect would otherwise count. */
 %left OR_OP
 %left AND_OP
 %left '|'
