@@ -124,8 +124,10 @@ int32_t TemplateProcessor::Evaluate(const TemplateNode& node) {
     if (node.kind == NodeKind::Or) {
         return a != 0 ? 1 : (Evaluate(right) != 0 ? 1 : 0);
     }
+    // A number on the right, as in «i * 2», is taken without a call.
+    const int32_t b = right.kind == NodeKind::Number ? right.number : Evaluate(right);
     int32_t value = 0;
-    if (!Combine(node.kind, a, Evaluate(right), value)) {
+    if (!Combine(node.kind, a, b, value)) {
         return ReportAtNode(node, "Division by zero");
     }
     return value;
