@@ -41,6 +41,7 @@
 #include "gui/log_pane.h"
 #include "gui/partition_command.h"
 #include "gui/qt_prompts.h"
+#include "gui/recent_files.h"
 #include "gui/serial_settings_dialog.h"
 #include "gui/toolbar_icons.h"
 #include "gui/user_guide.h"
@@ -293,6 +294,7 @@ MainWindow::MainWindow(CKestrova2Doc& document, SerialLink& link, LogPane* logPa
 
 // The undo stack, a child, tells of its clean state as it goes, when this window is no longer one.
 MainWindow::~MainWindow() {
+    FinishRecentFilesWrite();
     document_.onRecentFile = nullptr;
     undoStack_->disconnect(this);
 }
@@ -591,14 +593,7 @@ void MainWindow::UpdateTitle() {
 }
 
 void MainWindow::LoadRecentFiles() {
-    QSettings settings = Settings();
-    settings.beginGroup(QStringLiteral("Recent File List"));
-    for (int i = 1; i <= command::kRecentFileCount; ++i) {
-        const QString path = settings.value(QStringLiteral("File%1").arg(i)).toString();
-        if (!path.isEmpty()) {
-            recentFiles_ << path;
-        }
-    }
+    recentFiles_ = ReadRecentFiles(kSettingsOrganisation, kApplicationTitle);
     UpdateRecentMenu();
 }
 
@@ -609,16 +604,7 @@ void MainWindow::AddRecentFile(const std::string& path) {
     while (recentFiles_.size() > command::kRecentFileCount) {
         recentFiles_.removeLast();
     }
-    QSettings settings = Settings();
-    settings.beginGroup(QStringLiteral("Recent File List"));
-    for (int i = 0; i < command::kRecentFileCount; ++i) {
-        const QString key = QStringLiteral("File%1").arg(i + 1);
-        if (i < recentFiles_.size()) {
-            settings.setValue(key, recentFiles_[i]);
-        } else {
-            settings.remove(key);
-        }
-    }
+    WriteRecentFiles(kSettingsOrganisation, kApplicationTitle, recentFiles_);
     UpdateRecentMenu();
 }
 

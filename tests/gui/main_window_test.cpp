@@ -513,16 +513,22 @@ void MainWindowTest::saveFromSourceAsksBeforeReplacing() {
     QVERIFY(prompts_.Texts().empty());
 }
 
+// The list is written on a worker; a window made after the write reads what it wrote.
 void MainWindowTest::recentFilesAreKept() {
     const QString path = CopyDemo();
     QVERIFY(window_->OpenDocumentFile(path));
     QCOMPARE(window_->RecentFiles().value(0), path);
     QCOMPARE(window_->Action(command::kRecentFile)->text(), QStringLiteral("&1 ") + path);
     // A second window reads the list back from the settings.
-    auto* pane = new LogPane;
-    MainWindow other(*document_, *link_, pane);
-    QCOMPARE(other.RecentFiles().value(0), path);
+    auto other = std::make_unique<MainWindow>(*document_, *link_, new LogPane);
+    QCOMPARE(other->RecentFiles().value(0), path);
     QCOMPARE(window_->Action(command::kRecentFile)->toolTip(), path);
+    const QString second = scratch_->filePath("second.kpr");
+    QVERIFY(QFile::copy(path, second));
+    QVERIFY(other->OpenDocumentFile(second));
+    other.reset();
+    MainWindow third(*document_, *link_, new LogPane);
+    QCOMPARE(third.RecentFiles().mid(0, 2), (QStringList{second, path}));
     document_->onRecentFile = nullptr;
 }
 
