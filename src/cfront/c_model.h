@@ -87,9 +87,9 @@ public:
     // The macro whose invocation defines it («DEFINE_LIST(node)»); empty for a definition
     // written out in the file.
     std::string macro;
-    // The names its body uses as variables or functions, and what it declares itself (a local
-    // may hide a file-scope variable of the same name).
-    std::set<std::string> uses;
+    // The names its body uses as variables or functions, sorted and each once, and what it
+    // declares itself (a local may hide a file-scope variable of the same name).
+    std::vector<std::string> uses;
     std::map<std::string, CTypeSpec> locals;
 };
 

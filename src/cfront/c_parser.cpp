@@ -425,7 +425,7 @@ void CParser::EndMembers() {
 
 void CParser::UseIdentifier() {
     if (currentFunction_) {
-        currentFunction_->uses.insert(lastIdentifier_);
+        currentFunction_->uses.push_back(lastIdentifier_);  // made a set when the body ends
     }
 }
 
@@ -701,6 +701,11 @@ void CParser::EndFunction(const SourceSpan& body) {
         currentFunction_->name = functionName_;
         currentFunction_->end_line = body.last_line;
         currentFunction_->end_position = body.last_column;
+        // A sorted vector holds a name in a third of a tree node's bytes.
+        std::vector<std::string>& uses = currentFunction_->uses;
+        std::sort(uses.begin(), uses.end());
+        uses.erase(std::unique(uses.begin(), uses.end()), uses.end());
+        uses.shrink_to_fit();
         program_.functions.push_back(std::move(*currentFunction_));
     }
     currentFunction_.reset();

@@ -48,7 +48,7 @@ void AddMacroNames(const CProgram& program, const std::string& name, int depth,
 }
 
 void AddOwnUses(const CProgram& program, const CFuncDef& function, std::set<std::string>& found) {
-    std::set<std::string> names = function.uses;
+    std::set<std::string> names(function.uses.begin(), function.uses.end());
     for (const std::string& name : function.uses) {
         AddMacroNames(program, name, 0, names);
     }
