@@ -25,16 +25,16 @@ public:
 
     std::string name;  // the last base-type word: "int", "struct_union", "enum", a typedef name...
     int line = 0;      // line of the first specifier
+    int pointer_level = 0;
     bool is_signed = true;
     bool is_const = false;
     bool const_target = false;  // const stands before the first "*": what a pointer points to
     bool is_volatile = false;
-    int pointer_level = 0;
-    // The declarator's array dimensions as written («int m[N][4]»: "N", "4"), and whether it
-    // declares a function (a parameter «int (*op)(int)» or «int op(int)»).
-    std::vector<std::string> dimensions;
+    // Whether the declarator declares a function (a parameter «int (*op)(int)» or «int op(int)»),
+    // and its array dimensions as written («int m[N][4]»: "N", "4").
     bool function_declarator = false;
     bool array_target = false;  // a pointer to arrays: «int (*m)[4]»
+    std::vector<std::string> dimensions;
 };
 
 class CParamDecl : public CModelNode {
@@ -79,10 +79,10 @@ public:
     int end_position = 0;  // the closing brace
     bool marked = false;
     bool variadic = false;  // its parameters end with «, ...»
-    // A function of a «.c» file that the source includes: that file's path, and the line of the
-    // source's «#include» that brings it in. Its lines and positions are those of its own file.
-    std::string file;
+    // A function of a «.c» file that the source includes: the line of the source's «#include»
+    // that brings it in, and that file's path. Its lines and positions are those of its own file.
     int include_line = 0;
+    std::string file;
     bool Included() const { return !file.empty(); }
     // The macro whose invocation defines it («DEFINE_LIST(node)»); empty for a definition
     // written out in the file.
