@@ -51,12 +51,12 @@ int RunDumpProgram(Arguments& arguments) {
     }
     const std::string path = MakeAbsolute(*file);
     std::string source;
-    if (!ReadWholeFile(path, source)) {
+    if (!ReadSourceFile(path, source)) {
         std::fprintf(stderr, "kestrova-batch: cannot read %s\n", path.c_str());
         return kExitOpenFailed;
     }
     CProgram program;
-    const int result = ParseSourceOf(program, source, path);
+    const int result = ParseSourceOf(program, std::move(source), path);
     program.Print(std::cout);
     std::cout.flush();
     return result == 0 ? kExitOk : kExitFailed;

@@ -11,6 +11,7 @@
 
 // In the scanner's own file, where its internals are known.
 void cfront_yy_not_at_line_start(void* scanner);
+void cfront_yy_restore_held_byte(void* scanner);
 
 namespace kestrova {
 
@@ -48,8 +49,38 @@ CLexer::~CLexer() {
 }
 
 bool CLexer::SetInput(std::string_view raw) {
-    original_ = parser_.OriginalDialect();
     FoldLineBreaks(raw, text_, folded_);
+    return StartScan();
+}
+
+bool CLexer::SetOwnInput(std::string raw) {
+    if (raw.find("\r\n") != std::string::npos) {
+        FoldLineBreaks(raw, text_, folded_);
+        unfolded_ = std::move(raw);
+    } else if (raw.capacity() >= raw.size() + kInputSpare) {
+        text_ = std::move(raw);
+    } else {
+        text_.reserve(raw.size() + kInputSpare);  // exactly: an append would double the buffer
+        text_ = raw;
+    }
+    return StartScan();
+}
+
+std::string CLexer::ReleaseInput() {
+    if (!unfolded_.empty() || !folded_.empty()) {
+        return std::move(unfolded_);
+    }
+    if (endMarked_) {
+        // Between tokens the scanner keeps the byte after the last one aside, a NUL in its place.
+        cfront_yy_restore_held_byte(scanner_);
+        text_.resize(text_.size() - kInputSpare);
+        endMarked_ = false;
+    }
+    return std::move(text_);
+}
+
+bool CLexer::StartScan() {
+    original_ = parser_.OriginalDialect();
     FindUnclosedQuotes();
     if (cfront_yylex_init_extra(this, &scanner_) != 0) {
         scanner_ = nullptr;
@@ -59,7 +90,8 @@ bool CLexer::SetInput(std::string_view raw) {
     // after each token it returns, so only the text taken so far is handed on. A UTF-8 byte order
     // mark, as editors on Windows write one, is taken before the first line starts.
     consumed_ = HasByteOrderMark(text_) ? kByteOrderMark.size() : 0;
-    text_.append(2, '\0');
+    text_.append(kInputSpare, '\0');
+    endMarked_ = true;
     if (cfront_yy_scan_buffer(text_.data() + consumed_, text_.size() - consumed_, scanner_) ==
         nullptr) {
         return false;

@@ -75,6 +75,13 @@ public:
 
     // Takes the whole source; false when the scanner cannot be set up.
     bool SetInput(std::string_view raw);
+    // The same for a source handed over: without CR LF pairs to fold it is scanned where it
+    // stands, not copied (with kInputSpare bytes of room after it, not even moved). After the
+    // scan, ReleaseInput gives it back as it came.
+    bool SetOwnInput(std::string raw);
+    std::string ReleaseInput();
+    // The scanner's end marks.
+    static constexpr size_t kInputSpare = 2;
     // The next token code, 0 at end of input (for good).
     int NextToken();
 
@@ -95,6 +102,7 @@ public:
     std::string Message() const;
     // Characters taken so far from the text as the rules see it (line breaks as single LFs).
     size_t CapturedLength() const { return consumed_; }
+    std::string CapturedText() const { return text_.substr(0, consumed_); }
     std::string TakeCapturedText() {
         text_.resize(consumed_);
         return std::move(text_);
@@ -165,6 +173,7 @@ private:
     std::vector<PpToken> Tokenize(std::string_view text) override;
     bool IncludeInPlace(std::string_view name);
     int IdentityMacro();
+    bool StartScan();
     void FindUnclosedQuotes();
     void MarkUnclosed(size_t quote, Unclosed kind);
     bool SkipParenthesised();
@@ -177,6 +186,8 @@ private:
     const TypeNameQuery& parser_;
     void* scanner_ = nullptr;
     std::string text_;               // the source with CR LF pairs folded into LF
+    std::string unfolded_;           // a source handed over that had pairs to fold
+    bool endMarked_ = false;         // text_ ends with the scanner's end marks
     std::vector<size_t> folded_;     // offsets in text_ of the LFs that stand for CR LF
     size_t foldedBefore_ = 0;        // how many of them lie before the last offset asked for
     // The offsets at which a token opens a literal that never closes, in increasing order.

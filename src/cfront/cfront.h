@@ -29,6 +29,10 @@ int ParseSource(CProgram& program, std::string_view source,
 // The same for the bytes of the file at path, read already: its headers are read from its folder
 // and the log names it where the parse stops.
 int ParseSourceOf(CProgram& program, std::string_view source, const std::string& path);
+// The same for bytes handed over, which the parse takes as they are rather than copying them;
+// read by ReadSourceFile, they need not even move. For a source as large as memory.
+int ParseSourceOf(CProgram& program, std::string&& source, const std::string& path);
+bool ReadSourceFile(const std::string& path, std::string& bytes);  // as ReadWholeFile
 // The same from a stream; 1 when it cannot be read.
 int ParseStream(CProgram& program, std::istream& in);
 // The same from a file, with the headers beside it; 1 when it cannot be opened or read.

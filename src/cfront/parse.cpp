@@ -30,16 +30,20 @@ struct Outcome {
     size_t capturedLength = 0;
 };
 
+// With owned, the source is the bytes it holds, handed to the lexer; after a parse that fails they
+// are back in owned for the next try, and after one that succeeds they are the captured text.
 Outcome RunParse(CProgram& program, std::string_view source,
                  std::optional<std::string> includeFolder, CParser::Dialect dialect,
-                 bool expandMacros = true) {
+                 bool expandMacros = true, std::string* owned = nullptr) {
     CParser parser(program, std::move(includeFolder), dialect);
     parser.SetMacroExpansion(expandMacros);
     CLexer lexer(parser);
     parser.Link(lexer);
     Outcome outcome;
     try {
-        outcome.result = lexer.SetInput(source) ? parser.Parse() : 1;
+        const bool ready =
+            owned != nullptr ? lexer.SetOwnInput(std::move(*owned)) : lexer.SetInput(source);
+        outcome.result = ready ? parser.Parse() : 1;
     } catch (const std::bad_alloc&) {
         outcome.result = 1;
     }
@@ -52,7 +56,12 @@ Outcome RunParse(CProgram& program, std::string_view source,
         outcome.message = parser.Message();
     }
     outcome.capturedLength = lexer.CapturedLength();
-    outcome.captured = lexer.TakeCapturedText();
+    if (owned != nullptr && outcome.result != 0) {
+        outcome.captured = lexer.CapturedText();
+        *owned = lexer.ReleaseInput();
+    } else {
+        outcome.captured = lexer.TakeCapturedText();
+    }
     return outcome;
 }
 
@@ -81,10 +90,16 @@ void LogWhereItStopped(const Outcome& outcome, std::string_view source, const st
     Log.WriteText(detail);
 }
 
+// With owned, the source is its bytes, which are taken over (see RunParse).
 int Parse(CProgram& program, std::string_view source, std::optional<std::string> includeFolder,
-          bool showMessage, const std::string& file = "the C source") {
+          bool showMessage, const std::string& file = "the C source",
+          std::string* owned = nullptr) {
     const size_t before = program.functions.size();
-    Outcome outcome = RunParse(program, source, includeFolder, CParser::Dialect::kExtended);
+    Outcome outcome =
+        RunParse(program, source, includeFolder, CParser::Dialect::kExtended, true, owned);
+    if (owned != nullptr) {
+        source = *owned;  // what a retry or the report of the error reads
+    }
     const auto adopt = [&](CProgram& other) {
         program.functions.erase(program.functions.begin() + static_cast<std::ptrdiff_t>(before),
                                 program.functions.end());
@@ -156,13 +171,22 @@ int ParseSourceOf(CProgram& program, std::string_view source, const std::string&
     return Parse(program, source, DirectoryPart(path), true, path);
 }
 
+int ParseSourceOf(CProgram& program, std::string&& source, const std::string& path) {
+    std::string owned = std::move(source);
+    return Parse(program, {}, DirectoryPart(path), true, path, &owned);
+}
+
+bool ReadSourceFile(const std::string& path, std::string& bytes) {
+    return ReadWholeFile(path, bytes, CLexer::kInputSpare);
+}
+
 int ParseFile(CProgram& program, const std::string& path) {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) {
+    if (!ReadSourceFile(path, bytes)) {
         Trace("error with file");
         return 1;
     }
-    return Parse(program, bytes, DirectoryPart(path), true, path);
+    return ParseSourceOf(program, std::move(bytes), path);
 }
 
 int ParseFileQuietly(CProgram& program, const std::string& path, std::string& source) {

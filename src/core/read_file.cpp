@@ -30,7 +30,7 @@ bool ReadAll(int fd, std::string& bytes) {
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
+bool ReadWholeFile(const std::string& path, std::string& bytes, size_t spare) {
     bytes.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -46,7 +46,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         try {
             if (S_ISREG(status.st_mode)) {
-                bytes.reserve(static_cast<size_t>(status.st_size));
+                bytes.reserve(static_cast<size_t>(status.st_size) + spare);
             }
             ok = ReadAll(fd, bytes);
         } catch (const std::exception&) {  // a file larger than memory

@@ -1,6 +1,9 @@
 // Where a parse stopped, shown as compilers show it.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <tuple>
+
 #include "cfront/parse_error.h"
 #include "cfront_test_support.h"
 
@@ -63,6 +66,43 @@ TEST_F(ParseErrors, AnErrorInAnExpansionNamesTheMacro) {
                        "of the macro CLOSE\n    a = (a CLOSE CLOSE;\n                 ^\n"),
               std::string::npos)
         << log;
+}
+
+// Bytes handed over are scanned where they stand: the parse, its messages, its captured text and
+// the retries of a source that fails are those of the same bytes copied, and the bytes are whole
+// again for a retry and for the report of an error.
+TEST_F(ParseErrors, HandedOverBytesParseAsCopiedOnes) {
+    const struct {
+        const char* name;
+        std::string source;
+    } rows[] = {
+        {"Parses", "int g;\nvoid f(int a) { g = a; }\n"},
+        {"CrLf", "int g;\r\nvoid f(int a)\r\n{ g = a; }\r\n"},
+        {"ByteOrderMark", "\xEF\xBB\xBFvoid f(void) { }\n"},
+        {"StopsInAToken", "void f(int a) { a = 1 +* ; }\nvoid g(void) { }\n"},
+        {"StopsAtTheEnd", "void f(int a) { a = 1;\n"},
+        {"OnlyTheOriginalDialect", "int inline = 2;\nvoid f(void) { inline = 3; }\n"},
+        {"OnlyUnexpanded",
+         "#define REG(a) (*(volatile u32 *)(a))\nvoid f(int v) { REG(4) = v; }\n"},
+    };
+    ScratchDirectory folder;
+    for (const auto& row : rows) {
+        const std::string path = folder.Write(std::string(row.name) + ".c", row.source);
+        const auto parse = [&](bool handOver) {
+            log_.Clear();
+            prompts_.Clear();
+            CProgram program;
+            std::string bytes;
+            EXPECT_TRUE(ReadSourceFile(path, bytes));
+            const int result = handOver ? ParseSourceOf(program, std::move(bytes), path)
+                                        : ParseSourceOf(program, bytes, path);
+            std::ostringstream dump;
+            program.Print(dump);
+            return std::make_tuple(result, dump.str(), std::string(CapturedText()), LogText(),
+                                   PromptTexts());
+        };
+        EXPECT_EQ(parse(true), parse(false)) << row.name;
+    }
 }
 
 }  // namespace
