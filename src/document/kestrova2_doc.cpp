@@ -97,11 +97,11 @@ int CKestrova2Doc::OpenCSource(const std::string& path, Contents& contents) {
     project.dir = DirectoryPart(path);
     project.projname = "root";
     std::string source;
-    if (!ReadWholeFile(path, source)) {
+    if (!ReadSourceFile(path, source)) {
         ShowWarning("Can not open file " + path + ": " + SystemError(errno));
         return 0;
     }
-    if (ParseSourceOf(*contents.program, source, path) != 0) {
+    if (ParseSourceOf(*contents.program, std::move(source), path) != 0) {
         ShowWarning("Can not get program: " + path);
         Log.Write("buf length: %d\n\n", CapturedLength());
         Log.WriteText(CapturedText());
