@@ -53,30 +53,38 @@ bool CLexer::SetInput(std::string_view raw) {
     return StartScan();
 }
 
-bool CLexer::SetOwnInput(std::string raw) {
+bool CLexer::SetOwnInput(std::string&& raw) {
     if (raw.find("\r\n") != std::string::npos) {
         FoldLineBreaks(raw, text_, folded_);
         unfolded_ = std::move(raw);
-    } else if (raw.capacity() >= raw.size() + kInputSpare) {
-        text_ = std::move(raw);
+        ownInput_ = OwnInput::kFolded;
     } else {
-        text_.reserve(raw.size() + kInputSpare);  // exactly: an append would double the buffer
-        text_ = raw;
+        if (raw.capacity() >= raw.size() + kInputSpare) {
+            text_ = std::move(raw);
+        } else {
+            text_.reserve(raw.size() + kInputSpare);  // exactly: an append would double the buffer
+            text_ = raw;
+            std::string().swap(raw);
+        }
+        ownInput_ = OwnInput::kScanned;
     }
     return StartScan();
 }
 
-std::string CLexer::ReleaseInput() {
-    if (!unfolded_.empty() || !folded_.empty()) {
-        return std::move(unfolded_);
+void CLexer::ReleaseInput(std::string& raw) {
+    if (ownInput_ == OwnInput::kFolded) {
+        raw = std::move(unfolded_);
+    } else if (ownInput_ == OwnInput::kScanned) {
+        if (endMarked_) {
+            // Between tokens the scanner keeps the byte after the last one aside, a NUL in its
+            // place.
+            cfront_yy_restore_held_byte(scanner_);
+            text_.resize(text_.size() - kInputSpare);
+            endMarked_ = false;
+        }
+        raw = std::move(text_);
     }
-    if (endMarked_) {
-        // Between tokens the scanner keeps the byte after the last one aside, a NUL in its place.
-        cfront_yy_restore_held_byte(scanner_);
-        text_.resize(text_.size() - kInputSpare);
-        endMarked_ = false;
-    }
-    return std::move(text_);
+    ownInput_ = OwnInput::kNone;
 }
 
 bool CLexer::StartScan() {

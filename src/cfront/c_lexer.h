@@ -75,11 +75,14 @@ public:
 
     // Takes the whole source; false when the scanner cannot be set up.
     bool SetInput(std::string_view raw);
-    // The same for a source handed over: without CR LF pairs to fold it is scanned where it
-    // stands, not copied (with kInputSpare bytes of room after it, not even moved). After the
-    // scan, ReleaseInput gives it back as it came.
-    bool SetOwnInput(std::string raw);
-    std::string ReleaseInput();
+    // The same for bytes handed over: they stay in raw when taking them fails. Without CR LF pairs
+    // to fold they are scanned where they stand, not copied (with kInputSpare bytes of room after
+    // them, not even moved). After the scan, ReleaseInput moves them back into raw as they came;
+    // what the rules took is their beginning, or a text of its own when a fold made one.
+    bool SetOwnInput(std::string&& raw);
+    bool HoldsOwnInput() const { return ownInput_ != OwnInput::kNone; }
+    bool FoldedOwnInput() const { return ownInput_ == OwnInput::kFolded; }
+    void ReleaseInput(std::string& raw);
     // The scanner's end marks.
     static constexpr size_t kInputSpare = 2;
     // The next token code, 0 at end of input (for good).
@@ -102,7 +105,6 @@ public:
     std::string Message() const;
     // Characters taken so far from the text as the rules see it (line breaks as single LFs).
     size_t CapturedLength() const { return consumed_; }
-    std::string CapturedText() const { return text_.substr(0, consumed_); }
     std::string TakeCapturedText() {
         text_.resize(consumed_);
         return std::move(text_);
@@ -186,7 +188,9 @@ private:
     const TypeNameQuery& parser_;
     void* scanner_ = nullptr;
     std::string text_;               // the source with CR LF pairs folded into LF
-    std::string unfolded_;           // a source handed over that had pairs to fold
+    enum class OwnInput { kNone, kFolded, kScanned };
+    OwnInput ownInput_ = OwnInput::kNone;
+    std::string unfolded_;           // bytes handed over that had pairs to fold
     bool endMarked_ = false;         // text_ ends with the scanner's end marks
     std::vector<size_t> folded_;     // offsets in text_ of the LFs that stand for CR LF
     size_t foldedBefore_ = 0;        // how many of them lie before the last offset asked for

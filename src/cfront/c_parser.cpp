@@ -75,6 +75,15 @@ namespace {
 
 enum class MacroKind { kOther, kType, kNothing, kString };
 
+// A function's names used are sorted and made unique whenever they reach twice their number after
+// the last time, and this many at the least.
+constexpr size_t kUsesCompacted = 64;
+
+void SortUnique(std::vector<std::string>& names) {
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+}
+
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
 // A body of string literals and of macros that stand for them, as «"%" PRIu32» is: the macro
@@ -425,7 +434,13 @@ void CParser::EndMembers() {
 
 void CParser::UseIdentifier() {
     if (currentFunction_) {
-        currentFunction_->uses.push_back(lastIdentifier_);  // made a set when the body ends
+        std::vector<std::string>& uses = currentFunction_->uses;
+        uses.push_back(lastIdentifier_);
+        // Kept a set as it grows, so that it holds each name once rather than each use.
+        if (uses.size() >= std::max<size_t>(kUsesCompacted, 2 * usesCompacted_)) {
+            SortUnique(uses);
+            usesCompacted_ = uses.size();
+        }
     }
 }
 
@@ -667,6 +682,7 @@ void CParser::MarkSoleBody(const SourceSpan& body) {
 
 void CParser::BeginFunction() {
     currentFunction_ = std::make_unique<CFuncDef>();
+    usesCompacted_ = 0;
     lastCall_.reset();
     CFuncDef& function = *currentFunction_;
     // A definition without a type specifier («main() {}») still gets its message, but keeps its
@@ -702,10 +718,8 @@ void CParser::EndFunction(const SourceSpan& body) {
         currentFunction_->end_line = body.last_line;
         currentFunction_->end_position = body.last_column;
         // A sorted vector holds a name in a third of a tree node's bytes.
-        std::vector<std::string>& uses = currentFunction_->uses;
-        std::sort(uses.begin(), uses.end());
-        uses.erase(std::unique(uses.begin(), uses.end()), uses.end());
-        uses.shrink_to_fit();
+        SortUnique(currentFunction_->uses);
+        currentFunction_->uses.shrink_to_fit();
         program_.functions.push_back(std::move(*currentFunction_));
     }
     currentFunction_.reset();

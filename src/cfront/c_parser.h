@@ -188,6 +188,7 @@ private:
     bool tagFlag_ = false;
     bool inFunction_ = false;
     std::unique_ptr<CFuncDef> currentFunction_;
+    size_t usesCompacted_ = 0;  // its names used after their last sorting
     std::optional<size_t> lastCall_;
     std::string message_;
     int errorPosition_ = 0;

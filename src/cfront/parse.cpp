@@ -28,10 +28,13 @@ struct Outcome {
     std::string brokenHeaders;
     std::string captured;
     size_t capturedLength = 0;
+    // The captured text is the source's first capturedLength bytes, not yet cut from it.
+    bool capturedFromSource = false;
 };
 
 // With owned, the source is the bytes it holds, handed to the lexer; after a parse that fails they
-// are back in owned for the next try, and after one that succeeds they are the captured text.
+// are back in owned for the next try and the report, and the captured text may be their beginning
+// (capturedFromSource); after one that succeeds they have gone into the captured text.
 Outcome RunParse(CProgram& program, std::string_view source,
                  std::optional<std::string> includeFolder, CParser::Dialect dialect,
                  bool expandMacros = true, std::string* owned = nullptr) {
@@ -56,9 +59,13 @@ Outcome RunParse(CProgram& program, std::string_view source,
         outcome.message = parser.Message();
     }
     outcome.capturedLength = lexer.CapturedLength();
-    if (owned != nullptr && outcome.result != 0) {
-        outcome.captured = lexer.CapturedText();
-        *owned = lexer.ReleaseInput();
+    if (owned != nullptr && outcome.result != 0 && lexer.HoldsOwnInput()) {
+        if (lexer.FoldedOwnInput()) {
+            outcome.captured = lexer.TakeCapturedText();
+        } else {
+            outcome.capturedFromSource = true;
+        }
+        lexer.ReleaseInput(*owned);
     } else {
         outcome.captured = lexer.TakeCapturedText();
     }
@@ -98,7 +105,8 @@ int Parse(CProgram& program, std::string_view source, std::optional<std::string>
     Outcome outcome =
         RunParse(program, source, includeFolder, CParser::Dialect::kExtended, true, owned);
     if (owned != nullptr) {
-        source = *owned;  // what a retry or the report of the error reads
+        // What a retry or the report of the error reads; after a success the bytes are gone.
+        source = outcome.result != 0 ? std::string_view(*owned) : std::string_view();
     }
     const auto adopt = [&](CProgram& other) {
         program.functions.erase(program.functions.begin() + static_cast<std::ptrdiff_t>(before),
@@ -139,6 +147,10 @@ int Parse(CProgram& program, std::string_view source, std::optional<std::string>
     if (showMessage && !outcome.message.empty()) {
         LogWhereItStopped(outcome, source, file);
         ShowWarning(outcome.message);
+    }
+    if (outcome.capturedFromSource) {
+        owned->resize(outcome.capturedLength);
+        outcome.captured = std::move(*owned);
     }
     ParseData::Instance().SetCaptured(std::move(outcome.captured), outcome.capturedLength);
     if (TraceEnabled()) {

@@ -1,8 +1,8 @@
 #include "gui/recent_files.h"
 
 #include <QSettings>
+#include <exception>
 #include <future>
-#include <system_error>
 
 #include "gui/commands.h"
 
@@ -51,14 +51,19 @@ void WriteRecentFiles(const QString& organisation, const QString& application,
     FinishRecentFilesWrite();
     try {
         PendingWrite() = std::async(std::launch::async, Write, organisation, application, files);
-    } catch (const std::system_error&) {
+    } catch (const std::exception&) {
         Write(organisation, application, files);  // no thread to be had: written here, as before
     }
 }
 
+// A write that failed for want of memory only loses the list's latest change: the window goes on.
 void FinishRecentFilesWrite() {
-    if (PendingWrite().valid()) {
+    if (!PendingWrite().valid()) {
+        return;
+    }
+    try {
         PendingWrite().get();
+    } catch (const std::exception&) {
     }
 }
 

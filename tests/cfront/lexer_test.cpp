@@ -177,6 +177,39 @@ TEST(Lexer, LoneCarriageReturnIsNonStandard) {
     EXPECT_EQ(scan.message, kStray);
 }
 
+// Bytes handed over come back as they came after any number of tokens, also past the end: the
+// scanner's NUL after the last token is undone.
+TEST(Lexer, HandedOverBytesComeBackWhole) {
+    const std::string sources[] = {
+        "int a = 1;\nf(a, \"s\");\n", "int a;\r\nf();\r\n", "\xEF\xBB\xBFint b;", "x", "", "a\rb;",
+        std::string("int\0x;", 6)};
+    for (const std::string& source : sources) {
+        for (const bool room : {true, false}) {
+            for (int taken = 0;; ++taken) {
+                const NamesQuery query;
+                CLexer lexer(query);
+                std::string bytes = source;
+                if (room) {
+                    bytes.reserve(source.size() + CLexer::kInputSpare);
+                } else {
+                    bytes.shrink_to_fit();
+                }
+                ASSERT_TRUE(lexer.SetOwnInput(std::move(bytes)));
+                bool ended = false;
+                for (int i = 0; i < taken && !ended; ++i) {
+                    ended = lexer.NextToken() == 0;
+                }
+                std::string back;
+                lexer.ReleaseInput(back);
+                ASSERT_EQ(back, source) << taken << " tokens of \"" << source << "\"";
+                if (ended) {
+                    break;
+                }
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, LexerLineEnds, ::testing::Values(LineEnd::kLf, LineEnd::kCrLf),
                          [](const auto& info) { return LineEndName(info.param); });
 

@@ -69,8 +69,8 @@ TEST_F(ParseErrors, AnErrorInAnExpansionNamesTheMacro) {
 }
 
 // Bytes handed over are scanned where they stand: the parse, its messages, its captured text and
-// the retries of a source that fails are those of the same bytes copied, and the bytes are whole
-// again for a retry and for the report of an error.
+// the retries of a source that fails are those of the same bytes copied, with room after them or
+// without, and the bytes are whole again for a retry and for the report of an error.
 TEST_F(ParseErrors, HandedOverBytesParseAsCopiedOnes) {
     const struct {
         const char* name;
@@ -78,30 +78,39 @@ TEST_F(ParseErrors, HandedOverBytesParseAsCopiedOnes) {
     } rows[] = {
         {"Parses", "int g;\nvoid f(int a) { g = a; }\n"},
         {"CrLf", "int g;\r\nvoid f(int a)\r\n{ g = a; }\r\n"},
+        {"CrLfStops", "void f(int a)\r\n{ a = 1 +* ; }\r\n"},
         {"ByteOrderMark", "\xEF\xBB\xBFvoid f(void) { }\n"},
         {"StopsInAToken", "void f(int a) { a = 1 +* ; }\nvoid g(void) { }\n"},
         {"StopsAtTheEnd", "void f(int a) { a = 1;\n"},
+        {"StopsWithoutALineBreak", "void f(int a) { a = 1 +"},
         {"OnlyTheOriginalDialect", "int inline = 2;\nvoid f(void) { inline = 3; }\n"},
         {"OnlyUnexpanded",
          "#define REG(a) (*(volatile u32 *)(a))\nvoid f(int v) { REG(4) = v; }\n"},
     };
+    enum class Given { kCopied, kHandedOver, kHandedOverWithoutRoom };
     ScratchDirectory folder;
     for (const auto& row : rows) {
         const std::string path = folder.Write(std::string(row.name) + ".c", row.source);
-        const auto parse = [&](bool handOver) {
+        const auto parse = [&](Given given) {
             log_.Clear();
             prompts_.Clear();
             CProgram program;
             std::string bytes;
             EXPECT_TRUE(ReadSourceFile(path, bytes));
-            const int result = handOver ? ParseSourceOf(program, std::move(bytes), path)
-                                        : ParseSourceOf(program, bytes, path);
+            if (given == Given::kHandedOverWithoutRoom) {
+                bytes.shrink_to_fit();
+            }
+            const int result = given == Given::kCopied
+                                   ? ParseSourceOf(program, bytes, path)
+                                   : ParseSourceOf(program, std::move(bytes), path);
             std::ostringstream dump;
             program.Print(dump);
             return std::make_tuple(result, dump.str(), std::string(CapturedText()), LogText(),
                                    PromptTexts());
         };
-        EXPECT_EQ(parse(true), parse(false)) << row.name;
+        const auto copied = parse(Given::kCopied);
+        EXPECT_EQ(parse(Given::kHandedOver), copied) << row.name;
+        EXPECT_EQ(parse(Given::kHandedOverWithoutRoom), copied) << row.name;
     }
 }
 
