@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the C parse, to the call-graph services that read its result and to
-// the extraction of a function's source. Headers are read only from disk, so an input with a NUL
-// byte is split there: what comes before is written to a scratch folder as "fuzz.h" and as
-// "fuzz.c" for the C file after it to include.
+// the extraction of a function's source, and checks that bytes handed over parse as copied ones.
+// Headers are read only from disk, so an input with a NUL byte is split there: what comes before
+// is written to a scratch folder as "fuzz.h" and as "fuzz.c" for the C file after it to include.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -74,5 +74,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::ostringstream dump;
     program.Print(dump);
+    // Bytes handed over parse as the same bytes copied, and capture the same text.
+    kestrova::CProgram copied;
+    kestrova::CProgram handedOver;
+    kestrova::ParseSourceOf(copied, source, path);
+    const std::string copiedCapture(kestrova::CapturedText());
+    kestrova::ParseSourceOf(handedOver, std::string(source), path);
+    std::ostringstream copiedDump;
+    std::ostringstream handedOverDump;
+    copied.Print(copiedDump);
+    handedOver.Print(handedOverDump);
+    if (copiedDump.str() != handedOverDump.str() || copiedCapture != kestrova::CapturedText()) {
+        std::abort();
+    }
     return 0;
 }
