@@ -1,11 +1,24 @@
 #include "cfront/c_model.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ostream>
 
 namespace kestrova {
 
 void CModelNode::Print(std::ostream&) const {}
+
+const std::string& SparseText::Empty() {
+    static const std::string empty;
+    return empty;
+}
+
+const CTypeSpec* CFuncDef::Local(const std::string& name) const {
+    const auto found = std::lower_bound(locals.begin(), locals.end(), name,
+                                        [](const std::pair<std::string, CTypeSpec>& local,
+                                           const std::string& key) { return local.first < key; });
+    return found != locals.end() && found->first == name ? &found->second : nullptr;
+}
 
 namespace {
 

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrova {
@@ -18,6 +20,37 @@ public:
     // The diagnostic dump of the record.
     virtual void Print(std::ostream& out) const;
 };
+
+// A text that most records leave empty, in the room of one pointer: the text is stored only when
+// there is one. Read as a std::string.
+class SparseText {
+  public:
+    SparseText() = default;
+    SparseText(const SparseText& other) { *this = other.str(); }
+    SparseText(SparseText&&) noexcept = default;
+    SparseText& operator=(const SparseText& other) { return *this = other.str(); }
+    SparseText& operator=(SparseText&&) noexcept = default;
+    SparseText& operator=(const std::string& text) {
+        text_ = text.empty() ? nullptr : std::make_unique<std::string>(text);
+        return *this;
+    }
+
+    bool empty() const { return text_ == nullptr; }
+    const std::string& str() const { return text_ != nullptr ? *text_ : Empty(); }
+    operator const std::string&() const { return str(); }
+    const char* c_str() const { return str().c_str(); }
+
+  private:
+    static const std::string& Empty();
+    std::unique_ptr<std::string> text_;
+};
+
+inline std::string operator+(std::string text, const SparseText& more) {
+    return text += more.str();
+}
+inline std::string operator+(const SparseText& text, const std::string& more) {
+    return text.str() + more;
+}
 
 class CTypeSpec : public CModelNode {
 public:
@@ -62,7 +95,7 @@ public:
     // The macro from whose body the callee's name comes: the call stands in its expansion, at
     // the invocation's position, and its text is not there. Empty for a name the file spells,
     // also in a macro's argument.
-    std::string macro;
+    SparseText macro;
 };
 
 class CFuncDef : public CModelNode {
@@ -82,15 +115,18 @@ public:
     // A function of a «.c» file that the source includes: the line of the source's «#include»
     // that brings it in, and that file's path. Its lines and positions are those of its own file.
     int include_line = 0;
-    std::string file;
+    SparseText file;
     bool Included() const { return !file.empty(); }
     // The macro whose invocation defines it («DEFINE_LIST(node)»); empty for a definition
     // written out in the file.
-    std::string macro;
+    SparseText macro;
     // The names its body uses as variables or functions, sorted and each once, and what it
-    // declares itself (a local may hide a file-scope variable of the same name).
+    // declares itself, sorted by name, each once with its last declaration (a local may hide a
+    // file-scope variable of the same name).
     std::vector<std::string> uses;
-    std::map<std::string, CTypeSpec> locals;
+    std::vector<std::pair<std::string, CTypeSpec>> locals;
+    // The type of the local of that name, or none.
+    const CTypeSpec* Local(const std::string& name) const;
 };
 
 class CProgram : public CModelNode {

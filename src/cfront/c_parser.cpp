@@ -84,6 +84,24 @@ void SortUnique(std::vector<std::string>& names) {
     names.erase(std::unique(names.begin(), names.end()), names.end());
 }
 
+// Sorted by name, each name once with its last declaration, as a map assigned in order keeps it.
+void KeepLastOfEachName(std::vector<std::pair<std::string, CTypeSpec>>& locals) {
+    std::stable_sort(locals.begin(), locals.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    size_t kept = 0;
+    for (size_t i = 0; i < locals.size(); ++i) {
+        if (i + 1 < locals.size() && locals[i + 1].first == locals[i].first) {
+            continue;  // a later declaration of the name follows
+        }
+        if (kept != i) {
+            locals[kept] = std::move(locals[i]);
+        }
+        ++kept;
+    }
+    locals.erase(locals.begin() + static_cast<std::ptrdiff_t>(kept), locals.end());
+    locals.shrink_to_fit();
+}
+
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
 // A body of string literals and of macros that stand for them, as «"%" PRIu32» is: the macro
@@ -606,7 +624,7 @@ void CParser::EndInitDeclarator() {
         program_.typedefs[declaratorName_] = typedefFunction_.value_or(currentType_);
     } else if (!declaratorName_.empty() && !(functionNamed_ && declaresFunction_)) {
         if (currentFunction_ && !externFlag_) {
-            currentFunction_->locals[declaratorName_] = currentType_;
+            currentFunction_->locals.emplace_back(declaratorName_, currentType_);
         } else if (!inFunction_) {
             program_.variables[declaratorName_] = currentType_;
         }
@@ -720,6 +738,7 @@ void CParser::EndFunction(const SourceSpan& body) {
         // A sorted vector holds a name in a third of a tree node's bytes.
         SortUnique(currentFunction_->uses);
         currentFunction_->uses.shrink_to_fit();
+        KeepLastOfEachName(currentFunction_->locals);
         program_.functions.push_back(std::move(*currentFunction_));
     }
     currentFunction_.reset();

@@ -55,7 +55,7 @@ void AddOwnUses(const CProgram& program, const CFuncDef& function, std::set<std:
     for (const std::string& name : names) {
         const auto variable = program.variables.find(name);
         if (variable != program.variables.end() && !IsConstant(variable->second) &&
-            function.locals.count(name) == 0 && !IsParameter(function, name)) {
+            function.Local(name) == nullptr && !IsParameter(function, name)) {
             found.insert(name);
         }
     }

@@ -48,7 +48,8 @@ PlacementObstacles ProgramFacts::ObstaclesOf(const CFuncDef& function) const {
         AddObstacles(*this, program_, function, index, obstacles);
     }
     if (!function.macro.empty()) {
-        obstacles.slave.push_back("it is defined by an invocation of the macro " + function.macro +
+        obstacles.slave.push_back("it is defined by an invocation of the macro " +
+                                  function.macro.str() +
                                   ", out of which a slave processor's program cannot be cut");
     }
     return obstacles;

@@ -33,8 +33,8 @@ CParamDecl Declared(const std::string& name, const CTypeSpec& type) {
 // variable.
 std::optional<CParamDecl> DeclarationOf(const CProgram& program, const CFuncDef& caller,
                                         const std::string& name) {
-    if (const auto local = caller.locals.find(name); local != caller.locals.end()) {
-        return Declared(name, local->second);
+    if (const CTypeSpec* local = caller.Local(name)) {
+        return Declared(name, *local);
     }
     for (const CParamDecl& parameter : caller.parameters) {
         if (parameter.name == name) {

@@ -183,7 +183,7 @@ private:
                 continue;
             }
             Note(sourcePath_, call->line, call->callee, "in " + function->name,
-                 "the macro " + call->macro + " makes it, and " +
+                 "the macro " + call->macro.str() + " makes it, and " +
                      (ownMacros_.count(call->macro) != 0
                           ? "its body does not spell the call"
                           : "it is a header's, which Kestrova does not rewrite"));

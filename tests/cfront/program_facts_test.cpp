@@ -76,6 +76,8 @@ TEST(RegionLengths, ComeFromTheDeclarationElseFromCallsThatAgree) {
         "void pass(short x[N]) { through(x); }\n"
         "void hidden(short *x) { x[0] = 0; }\n"
         "#define CLEAR(a) hidden(a)\n"
+        "void twice(short *x) { x[0] = 0; }\n"
+        "void blocks(void) { { short buf[3]; buf[0] = 0; } { short buf[5]; twice(buf); } }\n"
         "int main(void) {\n"
         "    int total, other;\n"
         "    short local[N], small[2], *p = local;\n"
@@ -94,6 +96,7 @@ TEST(RegionLengths, ComeFromTheDeclarationElseFromCallsThatAgree) {
     EXPECT_EQ(facts.Length("unused", 0), std::nullopt) << "no call";
     EXPECT_EQ(facts.Length("through", 0), 8) << "a caller's array parameter";
     EXPECT_EQ(facts.Length("hidden", 0), std::nullopt) << "a macro calls it with what it likes";
+    EXPECT_EQ(facts.Length("twice", 0), 5) << "a local declared again: its last declaration";
 }
 
 TEST(PlacementObstacles, NameWhatNoStubCarries) {
