@@ -10,7 +10,7 @@
 
 namespace kestrova {
 
-void TemplateProcessor::Write(std::string_view bytes) {
+void TemplateProcessor::WriteAnyPiece(std::string_view bytes) {
     outputBytes_ += static_cast<int64_t>(bytes.size());
     if (outputLimit_ > 0 && outputBytes_ > outputLimit_) {
         ReportOutputLimit();

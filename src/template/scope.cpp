@@ -190,8 +190,4 @@ ParamNode* TemplateProcessor::Lookup(const std::string& name,
     return scopes_.Find(name, owner);
 }
 
-ParamNode* TemplateProcessor::Lookup(const TemplateNode& named) const {
-    return scopes_.Find(named.text, named.lookup);
-}
-
 }  // namespace kestrova

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -176,7 +177,9 @@ private:
     // when the run made it (a variable of create or for), so that a delete cannot free it.
     ParamNode* Lookup(const std::string& name, std::shared_ptr<ParamNode>* owner = nullptr) const;
     // The node's text looked up, through what the node noted of its last lookup.
-    ParamNode* Lookup(const TemplateNode& named) const;
+    ParamNode* Lookup(const TemplateNode& named) const {
+        return scopes_.Find(named.text, named.lookup);
+    }
 
     // --- expressions at run time (evaluator.cpp) and the built-ins (builtins.cpp) ---
     int32_t ValueOf(const ParamNode* value, const TemplateNode& at);
@@ -194,7 +197,19 @@ private:
     int Execute(const TemplateNode* block);
     int ExecuteNode(const TemplateNode& node);
     void WriteText(const std::string& text);
-    void Write(std::string_view bytes);
+    // Most pieces are short and fit the block within the output limit: copied here, in line.
+    void Write(std::string_view bytes) {
+        const size_t size = bytes.size();
+        if (size != 0 && size <= kOutputBlock - blockUsed_ &&
+            (outputLimit_ <= 0 || outputBytes_ + static_cast<int64_t>(size) <= outputLimit_)) {
+            std::memcpy(block_.get() + blockUsed_, bytes.data(), size);
+            blockUsed_ += size;
+            outputBytes_ += static_cast<int64_t>(size);
+            return;
+        }
+        WriteAnyPiece(bytes);
+    }
+    void WriteAnyPiece(std::string_view bytes);
     void WriteNumber(int32_t value);
     void FlushBlock();
     void ReportOutputLimit();
