@@ -22,6 +22,7 @@
 #include "diagram/tooltip.h"
 #include "document/kestrova2_doc.h"
 #include "gui/painter_surface.h"
+#include "gui/window_image.h"
 #include "model/model.h"
 
 namespace kestrova {
@@ -406,7 +407,7 @@ void DiagramView::EndDragFeedback() {
 void DiagramView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     const QSize size = viewport()->size();
-    window_ = size.isEmpty() ? QImage() : QImage(size, QImage::Format_RGB32);
+    window_ = NewWindowImage(size);
     UpdateScrollBars();
     RedrawLater();
 }

@@ -7,6 +7,7 @@
 #include "core/core.h"
 #include "document/document.h"
 #include "flow/flow.h"
+#include "gui/application_style.h"
 #include "gui/gui_console.h"
 #include "gui/log_pane.h"
 #include "gui/main_window.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
     QApplication::setApplicationName(QStringLiteral("Kestrova2"));
+    kestrova::InstallApplicationStyle();
 
     kestrova::QtPrompts prompts;
     kestrova::SetPrompts(&prompts);

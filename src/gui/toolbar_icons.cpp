@@ -1,92 +1,68 @@
 #include "gui/toolbar_icons.h"
 
+#include <png.h>
+
+#include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
+#include <QResource>
+#include <QSysInfo>
+#include <cstddef>
 
 namespace kestrova {
 namespace {
 
-constexpr int kWidth = 16;
-constexpr int kHeight = 15;
-
-void Letters(QPainter& painter, const QColor& fill, const QString& text) {
-    painter.setPen(Qt::black);
-    painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(0.5, 0.5, kWidth - 1, kHeight - 1), 2, 2);
-    QFont font = painter.font();
-    font.setPixelSize(text.size() > 1 ? 8 : 11);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(QRect(0, 0, kWidth, kHeight), Qt::AlignCenter, text);
+// Decoded by libpng itself: Qt's image reader looks through every image plug-in on the machine
+// before its first picture, which held the window's first paint.
+QImage DecodePng(const QByteArray& bytes) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&png, bytes.constData(), std::size_t(bytes.size())) == 0) {
+        return {};
+    }
+    // QImage's 32-bit pixels are native words: B G R A in memory on a little-endian machine.
+    png.format = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+    QImage image(int(png.width), int(png.height), QImage::Format_ARGB32);
+    if (image.isNull() || png_image_finish_read(&png, nullptr, image.bits(),
+                                                png_int_32(image.bytesPerLine()), nullptr) == 0) {
+        png_image_free(&png);
+        return {};
+    }
+    return image;
 }
 
-void Folder(QPainter& painter) {
-    painter.setPen(QColor(120, 90, 0));
-    painter.setBrush(QColor(240, 200, 80));
-    painter.drawPolygon(QPolygon({{1, 3}, {6, 3}, {7, 5}, {14, 5}, {14, 13}, {1, 13}}));
-}
-
-void Floppy(QPainter& painter) {
-    painter.setPen(Qt::black);
-    painter.setBrush(QColor(60, 80, 160));
-    painter.drawRect(1, 1, 13, 12);
-    painter.setBrush(Qt::white);
-    painter.drawRect(4, 1, 7, 4);
-    painter.fillRect(4, 9, 8, 4, QColor(200, 200, 200));
-}
-
-void Reload(QPainter& painter) {
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0, 120, 0), 2));
-    painter.drawArc(QRectF(3, 2.5, 10, 10), 60 * 16, 280 * 16);
-    painter.setBrush(QColor(0, 120, 0));
-    painter.setPen(Qt::NoPen);
-    painter.drawPolygon(QPolygonF({{9, 0}, {14, 3}, {9, 6}}));
-}
-
-void Play(QPainter& painter) {
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor(0, 90, 0));
-    painter.setBrush(QColor(40, 180, 40));
-    painter.drawPolygon(QPolygonF({{3, 1}, {14, 7.5}, {3, 14}}));
-}
-
-void Question(QPainter& painter) {
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor(0, 0, 120));
-    painter.setBrush(QColor(220, 230, 255));
-    painter.drawEllipse(QRectF(0.5, 0.5, kHeight - 1, kHeight - 1));
-    QFont font = painter.font();
-    font.setPixelSize(11);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(QRect(0, 0, kHeight, kHeight), Qt::AlignCenter, QStringLiteral("?"));
+QIcon ReadToolbarPicture(const char* name) {
+    const QResource resource(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(name)));
+    return QIcon(QPixmap::fromImage(DecodePng(resource.uncompressedData())));
 }
 
 }  // namespace
 
 QIcon DrawToolbarIcon(ToolbarIcon icon) {
-    if (icon == ToolbarIcon::kNone) {
-        return {};
-    }
-    QPixmap pixmap(kWidth, kHeight);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
     switch (icon) {
-        case ToolbarIcon::kOpen: Folder(painter); break;
-        case ToolbarIcon::kSave: Floppy(painter); break;
-        case ToolbarIcon::kReload: Reload(painter); break;
-        case ToolbarIcon::kVhdl: Letters(painter, QColor(100, 100, 255), QStringLiteral("V")); break;
-        case ToolbarIcon::kC: Letters(painter, QColor(150, 150, 255), QStringLiteral("C")); break;
-        case ToolbarIcon::kCompile: Letters(painter, QColor(255, 255, 0), QStringLiteral("cc")); break;
-        case ToolbarIcon::kSynthesize: Letters(painter, QColor(200, 100, 255), QStringLiteral("S")); break;
-        case ToolbarIcon::kPlaceAndRoute: Letters(painter, QColor(255, 150, 80), QStringLiteral("PR")); break;
-        case ToolbarIcon::kExecute: Play(painter); break;
-        case ToolbarIcon::kAbout: Question(painter); break;
+        case ToolbarIcon::kOpen:
+            return ReadToolbarPicture("open");
+        case ToolbarIcon::kSave:
+            return ReadToolbarPicture("save");
+        case ToolbarIcon::kReload:
+            return ReadToolbarPicture("reload");
+        case ToolbarIcon::kVhdl:
+            return ReadToolbarPicture("vhdl");
+        case ToolbarIcon::kC:
+            return ReadToolbarPicture("c");
+        case ToolbarIcon::kCompile:
+            return ReadToolbarPicture("compile");
+        case ToolbarIcon::kSynthesize:
+            return ReadToolbarPicture("synthesize");
+        case ToolbarIcon::kPlaceAndRoute:
+            return ReadToolbarPicture("place_and_route");
+        case ToolbarIcon::kExecute:
+            return ReadToolbarPicture("execute");
+        case ToolbarIcon::kAbout:
+            return ReadToolbarPicture("about");
         case ToolbarIcon::kNone: break;
     }
-    return QIcon(pixmap);
+    return {};
 }
 
 QIcon DrawApplicationIcon() {

@@ -1,5 +1,5 @@
-// The toolbar's pictures, drawn here at the toolbar's 16 x 15 so that nothing has to be installed
-// for them and they stay crisp at that size.
+// The toolbar's pictures: 16 x 15 PNG files built into the program (icons/), so that nothing has
+// to be installed for them, they stay crisp at that size and no font is loaded to show them.
 #pragma once
 
 #include <QIcon>

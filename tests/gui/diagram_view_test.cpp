@@ -16,10 +16,11 @@
 #include <memory>
 #include <string>
 
-#include "gui_test_main.h"
 #include "core/core.h"
 #include "document/document.h"
 #include "gui/diagram_view.h"
+#include "gui/window_image.h"
+#include "gui_test_main.h"
 #include "model/model.h"
 
 using namespace kestrova;
@@ -126,6 +127,8 @@ class DiagramViewTest : public QObject {
     void dragShowsWhereTheDropGoes();
     void colours_data();
     void colours();
+    void windowImagesOfAnySize_data();
+    void windowImagesOfAnySize();
 
   private:
     QPoint ProbePoint(Probe probe) const;
@@ -550,6 +553,34 @@ void DiagramViewTest::colours() {
     const QPoint at = ProbePoint(Probe(probe));
     QVERIFY(shown.rect().contains(at));
     QCOMPARE(Describe(shown.pixel(at)), Describe(colour.rgb()));
+}
+
+void DiagramViewTest::windowImagesOfAnySize_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("empty") << QSize(0, 300);
+    QTest::newRow("two pixels") << QSize(2, 1);
+    QTest::newRow("below half a huge page") << QSize(500, 300);
+    QTest::newRow("just below a huge page") << QSize(1000, 524);
+    QTest::newRow("a full-screen window") << QSize(3840, 2160);
+}
+
+// Every pixel can be written and read back, and a copy of the image keeps its own pixels.
+void DiagramViewTest::windowImagesOfAnySize() {
+    QFETCH(QSize, size);
+    QImage image = NewWindowImage(size);
+    if (size.isEmpty()) {
+        QVERIFY(image.isNull());
+        return;
+    }
+    QCOMPARE(image.size(), size);
+    QCOMPARE(image.format(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QImage before = image;
+    image.setPixel(size.width() - 1, size.height() - 1, qRgb(1, 2, 3));
+    image.setPixel(0, 0, qRgb(4, 5, 6));
+    QCOMPARE(image.pixel(size.width() - 1, size.height() - 1), qRgb(1, 2, 3));
+    QCOMPARE(image.pixel(0, 0), qRgb(4, 5, 6));
+    QCOMPARE(before.pixel(size.width() - 1, size.height() - 1), qRgb(255, 255, 255));
 }
 
 // Qt needs a private runtime directory before the application object exists.

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -26,6 +27,7 @@
 #include "core/core.h"
 #include "document/document.h"
 #include "flow/flow.h"
+#include "gui/application_style.h"
 #include "gui/commands.h"
 #include "gui/console_dock.h"
 #include "gui/console_page.h"
@@ -67,6 +69,8 @@ class MainWindowTest : public QObject {
     void menus_data();
     void menus();
     void toolBarOrder();
+    void extensionPicturesAreTheStyles_data();
+    void extensionPicturesAreTheStyles();
     void commandTexts_data();
     void commandTexts();
     void shortcuts_data();
@@ -195,9 +199,55 @@ void MainWindowTest::toolBarOrder() {
                               command::kExecute,     command::kSeparator,  command::kAbout};
     QCOMPARE(ids, expected);
     QCOMPARE(window_->ToolBar()->iconSize(), QSize(16, 15));
+    // Each picture as Qt itself reads the program's file of it.
+    const QStringList pictures{"open",    "save",       "reload",          "vhdl",    "c",
+                               "compile", "synthesize", "place_and_route", "execute", "about"};
+    QStringList shown;
     for (const QAction* action : window_->ToolBar()->actions()) {
-        QVERIFY2(action->isSeparator() || !action->icon().isNull(), qPrintable(action->text()));
+        if (action->isSeparator()) {
+            continue;
+        }
+        const QString file = QStringLiteral(":/toolbar/%1.png").arg(pictures.value(shown.size()));
+        shown << file;
+        QCOMPARE(action->icon().availableSizes(), QList<QSize>{QSize(16, 15)});
+        QCOMPARE(action->icon().pixmap(16, 15).toImage().convertToFormat(QImage::Format_ARGB32),
+                 QImage(file).convertToFormat(QImage::Format_ARGB32));
     }
+    QCOMPARE(shown.size(), pictures.size());
+}
+
+void MainWindowTest::extensionPicturesAreTheStyles_data() {
+    QTest::addColumn<int>("picture");
+    QTest::addColumn<int>("direction");
+    for (const QStyle::StandardPixmap picture :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            QTest::addRow("%d %d", int(picture), int(direction)) << int(picture) << int(direction);
+        }
+    }
+}
+
+// Read late, but the platform style's own picture for the direction asked for, also after the
+// option it was asked with is gone.
+void MainWindowTest::extensionPicturesAreTheStyles() {
+    QFETCH(int, picture);
+    QFETCH(int, direction);
+    const auto standard = QStyle::StandardPixmap(picture);
+    DeferredIconStyle style;
+    QIcon deferred;
+    {
+        QStyleOption option;
+        option.direction = Qt::LayoutDirection(direction);
+        deferred = style.standardIcon(standard, &option);
+    }
+    QVERIFY(!deferred.isNull());
+    QStyleOption option;
+    option.direction = Qt::LayoutDirection(direction);
+    const QIcon own = style.baseStyle()->standardIcon(standard, &option);
+    QCOMPARE(deferred.availableSizes(), own.availableSizes());
+    QCOMPARE(deferred.pixmap(16).toImage(), own.pixmap(16).toImage());
+    QCOMPARE(style.standardIcon(QStyle::SP_DialogOkButton).pixmap(16).toImage(),
+             style.baseStyle()->standardIcon(QStyle::SP_DialogOkButton).pixmap(16).toImage());
 }
 
 void MainWindowTest::commandTexts_data() {

@@ -25,6 +25,7 @@
 #include "diagram/bench/benchmark_system.h"
 #include "diagram/diagram.h"
 #include "document/document.h"
+#include "gui/application_style.h"
 #include "gui/diagram_view.h"
 #include "gui/log_pane.h"
 #include "gui/main_window.h"
@@ -179,6 +180,7 @@ int FirstPaintOfNewProcess(const QString& project) {
         FirstPaint paint(central);
         return ShowUntilPainted(window, paint) ? 0 : 1;
     }
+    InstallApplicationStyle();
     SilentPrompts prompts;
     SetPrompts(&prompts);
     auto* pane = new LogPane;
