@@ -307,7 +307,7 @@ QAction* MainWindow::Action(int command) const {
 void MainWindow::BuildActions() {
     for (const CommandRow& row : kCommands) {
         const QString prompt = QString::fromUtf8(row.prompt);
-        auto* action = new QAction(DrawToolbarIcon(row.icon), QString::fromUtf8(row.text), this);
+        auto* action = new QAction(ReadToolbarIcon(row.icon), QString::fromUtf8(row.text), this);
         action->setObjectName(QStringLiteral("command%1").arg(row.id));
         action->setData(row.id);
         action->setStatusTip(prompt.section(QLatin1Char('\n'), 0, 0));

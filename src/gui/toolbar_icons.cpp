@@ -8,6 +8,7 @@
 #include <QResource>
 #include <QSysInfo>
 #include <cstddef>
+#include <iterator>
 
 namespace kestrova {
 namespace {
@@ -31,38 +32,25 @@ QImage DecodePng(const QByteArray& bytes) {
     return image;
 }
 
-QIcon ReadToolbarPicture(const char* name) {
+QIcon ReadPicture(const char* name) {
     const QResource resource(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(name)));
     return QIcon(QPixmap::fromImage(DecodePng(resource.uncompressedData())));
 }
 
+// Each picture's file, in the order of ToolbarIcon after kNone.
+constexpr const char* kPictureFiles[] = {"open",    "save",    "reload",     "vhdl",
+                                         "c",       "compile", "synthesize", "place_and_route",
+                                         "execute", "about"};
+static_assert(std::size(kPictureFiles) == static_cast<std::size_t>(ToolbarIcon::kAbout));
+
 }  // namespace
 
-QIcon DrawToolbarIcon(ToolbarIcon icon) {
-    switch (icon) {
-        case ToolbarIcon::kOpen:
-            return ReadToolbarPicture("open");
-        case ToolbarIcon::kSave:
-            return ReadToolbarPicture("save");
-        case ToolbarIcon::kReload:
-            return ReadToolbarPicture("reload");
-        case ToolbarIcon::kVhdl:
-            return ReadToolbarPicture("vhdl");
-        case ToolbarIcon::kC:
-            return ReadToolbarPicture("c");
-        case ToolbarIcon::kCompile:
-            return ReadToolbarPicture("compile");
-        case ToolbarIcon::kSynthesize:
-            return ReadToolbarPicture("synthesize");
-        case ToolbarIcon::kPlaceAndRoute:
-            return ReadToolbarPicture("place_and_route");
-        case ToolbarIcon::kExecute:
-            return ReadToolbarPicture("execute");
-        case ToolbarIcon::kAbout:
-            return ReadToolbarPicture("about");
-        case ToolbarIcon::kNone: break;
+QIcon ReadToolbarIcon(ToolbarIcon icon) {
+    const auto index = static_cast<std::size_t>(icon);
+    if (index == 0 || index > std::size(kPictureFiles)) {
+        return {};
     }
-    return {};
+    return ReadPicture(kPictureFiles[index - 1]);
 }
 
 QIcon DrawApplicationIcon() {

@@ -9,7 +9,7 @@ namespace kestrova {
 enum class ToolbarIcon { kNone, kOpen, kSave, kReload, kVhdl, kC, kCompile, kSynthesize,
                          kPlaceAndRoute, kExecute, kAbout };
 
-QIcon DrawToolbarIcon(ToolbarIcon icon);
+QIcon ReadToolbarIcon(ToolbarIcon icon);
 // The application's icon: a processor box beside a hardware block.
 QIcon DrawApplicationIcon();
 
