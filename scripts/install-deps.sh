@@ -8,7 +8,7 @@ packages=(
   flex bison
   ghdl ghdl-mcode yosys tcl srecord binutils python3 python3-pycparser
   gtkwave xvfb xauth
-  qt6-base-dev qt6-svg-dev libpng-dev libfontconfig-dev fonts-dejavu-core fontconfig
+  qt6-base-dev qt6-svg-dev libpng-dev fonts-dejavu-core fontconfig
 )
 
 missing=()

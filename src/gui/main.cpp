@@ -1,14 +1,13 @@
-// kestrova: the desktop program. Start-up order matters: the fonts load while Qt starts; the
-// prompts and the log pane exist before the document, whose construction opens the log; the
-// installation is checked, and a file named on the command line opened, once the window shows, so
-// that their messages have a window to stand on.
+// kestrova: the desktop program. Start-up order matters: the prompts and the log pane exist before
+// the document, whose construction opens the log; the installation is checked, and a file named on
+// the command line opened, once the window shows, so that their messages have a window to stand
+// on.
 #include <QApplication>
 
 #include "core/core.h"
 #include "document/document.h"
 #include "flow/flow.h"
 #include "gui/application_style.h"
-#include "gui/font_preload.h"
 #include "gui/gui_console.h"
 #include "gui/log_pane.h"
 #include "gui/main_window.h"
@@ -22,12 +21,10 @@ constexpr int kExitInstallationMissing = 1;
 }  // namespace
 
 int main(int argc, char** argv) {
-    kestrova::FontConfigurationPreload fonts;
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
     QApplication::setApplicationName(QStringLiteral("Kestrova2"));
     kestrova::InstallApplicationStyle();
-    fonts.Wait();
 
     kestrova::QtPrompts prompts;
     kestrova::SetPrompts(&prompts);

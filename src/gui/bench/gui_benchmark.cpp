@@ -27,7 +27,6 @@
 #include "document/document.h"
 #include "gui/application_style.h"
 #include "gui/diagram_view.h"
-#include "gui/font_preload.h"
 #include "gui/log_pane.h"
 #include "gui/main_window.h"
 #include "gui/painter_surface.h"
@@ -169,12 +168,19 @@ void BareMainWindowFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BareMainWindowFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// One start of a process as the program makes it, timed from outside: the window shown, then the
-// project opened, until the diagram's first paint after that. The exit code says whether it was
-// painted.
-int ProjectFirstPaint(const QString& project, FontConfigurationPreload& fonts) {
+// One start of a process as the program makes it: the window shown, then the project opened,
+// until the diagram's first paint after that; with no project, a bare QMainWindow's first paint.
+// The exit code says whether it was painted. Timed from outside, as a new process.
+int FirstPaintOfNewProcess(const QString& project) {
+    if (project.isEmpty()) {
+        QMainWindow window;
+        auto* central = new QWidget;
+        window.setCentralWidget(central);
+        window.resize(kWindowSize);
+        FirstPaint paint(central);
+        return ShowUntilPainted(window, paint) ? 0 : 1;
+    }
     InstallApplicationStyle();
-    fonts.Wait();
     SilentPrompts prompts;
     SetPrompts(&prompts);
     auto* pane = new LogPane;
@@ -197,16 +203,6 @@ int ProjectFirstPaint(const QString& project, FontConfigurationPreload& fonts) {
     return code;
 }
 
-// What it is measured against: a bare QMainWindow's first paint in a new process.
-int BareFirstPaint() {
-    QMainWindow window;
-    auto* central = new QWidget;
-    window.setCentralWidget(central);
-    window.resize(kWindowSize);
-    FirstPaint paint(central);
-    return ShowUntilPainted(window, paint) ? 0 : 1;
-}
-
 // The offscreen platform says this for every dock widget shown; it would bury the results.
 QtMessageHandler qtMessages = nullptr;
 
@@ -221,11 +217,6 @@ void DropSizeHintNotices(QtMsgType type, const QMessageLogContext& context, cons
 // Qt wants a private runtime directory, and the recent-file list goes to a scratch place, before
 // the application object exists.
 int main(int argc, char** argv) {
-    const bool firstPaint = argc >= 2 && std::string(argv[1]) == "--first-paint-process";
-    std::optional<FontConfigurationPreload> fonts;
-    if (firstPaint && argc >= 3) {
-        fonts.emplace();  // as the program starts
-    }
     QTemporaryDir home;
     const QByteArray runtime = (home.path() + "/runtime").toUtf8();
     std::filesystem::create_directory(runtime.constData());
@@ -239,9 +230,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kestrova benchmarks"));
     QApplication::setApplicationName(QStringLiteral("gui_benchmark"));
-    if (firstPaint) {
-        return fonts ? ProjectFirstPaint(QString::fromLocal8Bit(argv[2]), *fonts)
-                     : BareFirstPaint();
+    if (argc >= 2 && std::string(argv[1]) == "--first-paint-process") {
+        return FirstPaintOfNewProcess(argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString());
     }
     const QFontInfo font(QApplication::font());
     benchmark::AddCustomContext("platform", QApplication::platformName().toStdString());
