@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QStyleOption>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace kestrova {
@@ -24,10 +25,6 @@ class DeferredIconEngine : public QIconEngine {
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         return Icon().pixmap(size, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
-                         qreal scale) override {
-        return Icon().pixmap(size, scale, mode, state);
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
         return Icon().availableSizes(mode, state);
@@ -59,15 +56,18 @@ QIcon DeferredIconStyle::standardIcon(StandardPixmap standardIcon, const QStyleO
         standardIcon != SP_ToolBarVerticalExtensionButton) {
         return QProxyStyle::standardIcon(standardIcon, option, widget);
     }
-    // The picture depends on the direction alone; neither the option nor the widget may still be
-    // there when it is shown.
-    const Qt::LayoutDirection direction =
-        option != nullptr ? option->direction : QGuiApplication::layoutDirection();
+    // Asked for later with what it was asked for with: the option as it is now, the widget while
+    // it lives.
+    std::optional<QStyleOption> kept;
+    if (option != nullptr) {
+        kept = *option;
+        kept->styleObject = nullptr;
+    }
     QPointer<QStyle> base = baseStyle();
-    return QIcon(new DeferredIconEngine([base, standardIcon, direction] {
-        QStyleOption directed;
-        directed.direction = direction;
-        return base ? base->standardIcon(standardIcon, &directed) : QIcon();
+    QPointer<const QWidget> asking = widget;
+    return QIcon(new DeferredIconEngine([base, standardIcon, kept, asking] {
+        return base ? base->standardIcon(standardIcon, kept ? &*kept : nullptr, asking.data())
+                    : QIcon();
     }));
 }
 

@@ -1,7 +1,8 @@
 // The application's style: the platform's own, except that the pictures of the extension buttons
 // of menu bars and tool bars, which show only when a bar runs out of room, are read when first
-// shown instead of when the bar is made. Reading the first picture file loads every image plug-in
-// on the machine, which held the window's first paint by milliseconds.
+// shown instead of when the bar is made. Qt reads such a picture file guessing its format, which
+// loads every image plug-in on the machine first: that held the window's first paint by
+// milliseconds.
 #pragma once
 
 #include <QProxyStyle>

@@ -61,8 +61,13 @@ QImage NewWindowImage(QSize size) {
     if (mapping == nullptr) {
         return QImage(size, QImage::Format_RGB32);
     }
-    return QImage(static_cast<uchar*>(mapping->start), size.width(), size.height(),
-                  qsizetype(bytesPerLine), QImage::Format_RGB32, Unmap, mapping);
+    QImage image(static_cast<uchar*>(mapping->start), size.width(), size.height(),
+                 qsizetype(bytesPerLine), QImage::Format_RGB32, Unmap, mapping);
+    if (image.isNull()) {  // refused without taking the pixels over
+        Unmap(mapping);
+        return QImage(size, QImage::Format_RGB32);
+    }
+    return image;
 }
 
 }  // namespace kestrova

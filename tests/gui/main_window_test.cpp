@@ -23,6 +23,7 @@
 #include <QUndoStack>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "core/core.h"
 #include "document/document.h"
@@ -210,8 +211,8 @@ void MainWindowTest::toolBarOrder() {
         const QString file = QStringLiteral(":/toolbar/%1.png").arg(pictures.value(shown.size()));
         shown << file;
         QCOMPARE(action->icon().availableSizes(), QList<QSize>{QSize(16, 15)});
-        QCOMPARE(action->icon().pixmap(16, 15).toImage().convertToFormat(QImage::Format_ARGB32),
-                 QImage(file).convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(action->icon().pixmap(16, 15).toImage(),
+                 QPixmap::fromImage(QImage(file)).toImage());
     }
     QCOMPARE(shown.size(), pictures.size());
 }
@@ -227,25 +228,29 @@ void MainWindowTest::extensionPicturesAreTheStyles_data() {
     }
 }
 
-// Read late, but the platform style's own picture for the direction asked for, also after the
-// option it was asked with is gone.
+// Read late, but the platform style's own picture for the direction asked for, at any scale, also
+// after the option it was asked with has changed.
 void MainWindowTest::extensionPicturesAreTheStyles() {
     QFETCH(int, picture);
     QFETCH(int, direction);
     const auto standard = QStyle::StandardPixmap(picture);
+    const auto asked = Qt::LayoutDirection(direction);
     DeferredIconStyle style;
-    QIcon deferred;
-    {
-        QStyleOption option;
-        option.direction = Qt::LayoutDirection(direction);
-        deferred = style.standardIcon(standard, &option);
-    }
+    std::optional<QStyleOption> option(std::in_place);
+    option->direction = asked;
+    const QIcon own = style.baseStyle()->standardIcon(standard, &*option);
+    const QIcon deferred = style.standardIcon(standard, &*option);
+    option.reset();
+    option.emplace().direction = asked == Qt::LeftToRight ? Qt::RightToLeft : Qt::LeftToRight;
     QVERIFY(!deferred.isNull());
-    QStyleOption option;
-    option.direction = Qt::LayoutDirection(direction);
-    const QIcon own = style.baseStyle()->standardIcon(standard, &option);
     QCOMPARE(deferred.availableSizes(), own.availableSizes());
-    QCOMPARE(deferred.pixmap(16).toImage(), own.pixmap(16).toImage());
+    for (const qreal scale : {1.0, 2.0}) {
+        const QPixmap shown = deferred.pixmap(QSize(16, 16), scale);
+        const QPixmap expected = own.pixmap(QSize(16, 16), scale);
+        QCOMPARE(shown.size(), expected.size());
+        QCOMPARE(shown.devicePixelRatio(), expected.devicePixelRatio());
+        QCOMPARE(shown.toImage(), expected.toImage());
+    }
     QCOMPARE(style.standardIcon(QStyle::SP_DialogOkButton).pixmap(16).toImage(),
              style.baseStyle()->standardIcon(QStyle::SP_DialogOkButton).pixmap(16).toImage());
 }
