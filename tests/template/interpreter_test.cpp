@@ -60,6 +60,16 @@ std::string NestedIfs(int depth, const std::string& middle) {
     return text;
 }
 
+// 1 - (1 - (... (1))): ones many ones, leaning right, so every operand waits for the next.
+std::string RightNested(int ones) {
+    std::string text = "{";
+    for (int i = 1; i < ones; ++i) {
+        text += "1 - (";
+    }
+    text += "1" + std::string(ones - 1, ')');
+    return text + "}";
+}
+
 const OutputCase kOutputCases[] = {
     {"EmptyTemplate", "", "", ""},
     {"ForCountsUp", "{for i = 1 to 3}{i}{endfor}", "", "123"},
@@ -81,6 +91,8 @@ const OutputCase kOutputCases[] = {
     {"ArithmeticWraps", "{2147483647 + 1}", "", "-2147483648"},
     {"Precedence", "{1 + 2 * 3 = 7 & !(2 > 3) | 0}", "", "1"},
     {"AndDoesNotEvaluateRight", "{0 & missing}{1 | missing}", "", "01"},
+    {"TruthOfAndOrNot", "{2 & 3}{0 | 5}{!7}{!0}{0 & 1 / 0}{5 | 1 / 0}{0 | 0}", "", "1101010"},
+    {"RightNestedExpression", RightNested(201), "", "1"},
     {"Comparisons", "{1 < 2}{2 <= 2}{3 > 4}{4 >= 4}{1 = 1}{1 != 1}", "", "110110"},
     {"IfElse", "{if 0}a{else}b{endif}", "", "b"},
     {"ElsifChain", "{if 0}a{elsif 0}b{elsif 1}c{else}d{endif}", "", "c"},

@@ -148,7 +148,8 @@ const MessageCase kRunMessages[] = {
     {"StrcmpNameNotFound", kTwoLines + "{\\strcmp(zz, fname)}", AtLine(3, "Parameter not found")},
     {"StringOfNumber", kTwoLines + "{\\strcmp(fname, \\string(1))}",
      AtLine(3, "Function string needs 1 id parameter")},
-    {"RandomOneArgument", kTwoLines + "{\\random(1)}", AtLine(3, "Function random needs 2 parameters")},
+    {"RandomOneArgument", kTwoLines + "{\\random(1)}",
+     AtLine(3, "Function random needs 2 parameters")},
     {"TextFunctionInExpression", kTwoLines + "{\\toonehot(2, 4) + 1}",
      AtLine(3, "Function does not exist or does not return a value")},
     {"UnknownFunction", kTwoLines + "{\\foo(1)}",
@@ -157,6 +158,9 @@ const MessageCase kRunMessages[] = {
      AtLine(3, "Function does not exist or does not return a value")},
     // cases that used to have no defined behaviour
     {"DivisionByZero", kTwoLines + "{1 / (width - 4)}", AtLine(3, "Division by zero")},
+    {"FirstErrorOfAnExpression", kTwoLines + "{1 / 0 + x}", AtLine(3, "Division by zero")},
+    {"FirstErrorOfAnExpressionOnTheLeft", kTwoLines + "{x + 1 / 0}",
+     AtLine(3, "parameter \"x\" not found")},
     {"OneHotTooLarge", kTwoLines + "{\\toonehot(5, 4)}",
      AtLine(3, "Function toonehot needs a value from 0 to the width 4, not 5")},
     {"OneHotNegative", kTwoLines + "{\\toonehot(0 - 1, 4)}",
@@ -167,8 +171,10 @@ const MessageCase kRunMessages[] = {
      AtLine(3, "Function tobinary needs a width of 0 or more, not -1")},
     {"BinaryTooWide", kTwoLines + "{\\tobinary(1, 100000)}",
      AtLine(3, "Function tobinary writes at most 65536 digits, not 100000")},
-    {"OneHotOneArgument", kTwoLines + "{\\toonehot(1)}", AtLine(3, "Function toonehot needs 2 parameters")},
-    {"BinaryOneArgument", kTwoLines + "{\\tobinary(1)}", AtLine(3, "Function tobinary needs 2 parameters")},
+    {"OneHotOneArgument", kTwoLines + "{\\toonehot(1)}",
+     AtLine(3, "Function toonehot needs 2 parameters")},
+    {"BinaryOneArgument", kTwoLines + "{\\tobinary(1)}",
+     AtLine(3, "Function tobinary needs 2 parameters")},
     {"StrcmpOfExpression", kTwoLines + "{\\strcmp(fname, 1 + 1)}",
      AtLine(3, "Function strcmp compares names or \\string(name), not expressions")},
     {"NameWithoutValue", kTwoLines + "{empty}", AtLine(3, "Parameter \"empty\" has no value")},
@@ -183,8 +189,9 @@ const MessageCase kRunMessages[] = {
     {"LoopThatNeverEnds", kTwoLines + "{while 1}{endwhile}",
      AtLine(3, "more than 10000000 loop iterations in one run; does a loop never end?")},
     {"CreateInLoopNeverDeleted", kTwoLines + "{for i = 1 to 200000}{create x}{i}{endfor}",
-     AtLine(3, "more than 100000 scopes open at once; does a loop create variables it never "
-               "deletes?")},
+     AtLine(3,
+            "more than 100000 scopes open at once; does a loop create variables it never "
+            "deletes?")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Run, MessageTable, ::testing::ValuesIn(kRunMessages),
