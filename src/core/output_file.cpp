@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "core/later_release.h"
 #include "core/write_all.h"
 
 namespace kestrova {
@@ -16,7 +17,9 @@ bool BackUpPreviousOutput(const std::string& path) {
     if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return false;
     }
-    return std::rename(path.c_str(), (path + "_old").c_str()) == 0;
+    const std::string backup = path + "_old";
+    const LaterRelease replaced(backup);
+    return std::rename(path.c_str(), backup.c_str()) == 0;
 }
 
 OutputFile::~OutputFile() { Close(); }

@@ -33,31 +33,6 @@ bool LiteralValue(const std::string& text, int32_t& value) {
     return false;
 }
 
-// An arithmetic operator's or a comparison's value; false for a division by zero.
-bool Combine(NodeKind kind, int32_t a, int32_t b, int32_t& value) {
-    const uint32_t ua = static_cast<uint32_t>(a);
-    const uint32_t ub = static_cast<uint32_t>(b);
-    switch (kind) {
-        case NodeKind::Plus: value = Wrap(ua + ub); break;
-        case NodeKind::Minus: value = Wrap(ua - ub); break;
-        case NodeKind::Times: value = Wrap(ua * ub); break;
-        case NodeKind::Divide:
-            if (b == 0) {
-                return false;
-            }
-            value = b == -1 ? Wrap(0u - ua) : a / b;  // -1: also the wrap of the smallest value
-            break;
-        case NodeKind::Equal: value = a == b ? 1 : 0; break;
-        case NodeKind::NotEqual: value = a != b ? 1 : 0; break;
-        case NodeKind::Greater: value = a > b ? 1 : 0; break;
-        case NodeKind::GreaterEqual: value = a >= b ? 1 : 0; break;
-        case NodeKind::Less: value = a < b ? 1 : 0; break;
-        case NodeKind::LessEqual: value = a <= b ? 1 : 0; break;
-        default: value = 0; break;
-    }
-    return true;
-}
-
 }  // namespace
 
 // A value is a number, a truth word, or the name of another value. The chain is followed without
@@ -89,48 +64,140 @@ int32_t TemplateProcessor::ValueOf(const ParamNode* value, const TemplateNode& a
     }
 }
 
-int32_t TemplateProcessor::Evaluate(const TemplateNode& node) {
-    switch (node.kind) {
-        case NodeKind::Name: {
-            const ParamNode* named = Lookup(node);
-            if (named == nullptr) {
-                return ReportAtNode(node, "parameter \"%s\" not found", node.text.c_str());
+// A name's value in full: every error, and a value that names another one.
+int32_t TemplateProcessor::EvaluateName(const TemplateNode& node) {
+    const ParamNode* named = Lookup(node);
+    if (named == nullptr) {
+        return ReportAtNode(node, "parameter \"%s\" not found", node.text.c_str());
+    }
+    if (named->child == nullptr) {
+        return ReportAtNode(node, "Parameter \"%s\" has no value", node.text.c_str());
+    }
+    const ParamNode& value = *named->child;
+    return value.number.has_value() ? *value.number : ValueOf(&value, node);
+}
+
+int32_t TemplateProcessor::EvaluateNameNode(TemplateProcessor& processor,
+                                            const TemplateNode& node) {
+    return processor.Operand(node);
+}
+
+int32_t TemplateProcessor::EvaluateNumber(TemplateProcessor&, const TemplateNode& node) {
+    return node.number;
+}
+
+int32_t TemplateProcessor::EvaluateNot(TemplateProcessor& processor, const TemplateNode& node) {
+    return node.child != nullptr && processor.Operand(*node.child) == 0 ? 1 : 0;
+}
+
+int32_t TemplateProcessor::EvaluateCallNode(TemplateProcessor& processor,
+                                            const TemplateNode& node) {
+    return processor.EvaluateCall(node);
+}
+
+int32_t TemplateProcessor::EvaluateUnknown(TemplateProcessor& processor, const TemplateNode& node) {
+    return processor.ReportAtNode(node, "Expression not known");
+}
+
+int32_t TemplateProcessor::ReportDivisionByZero(TemplateProcessor& processor,
+                                                const TemplateNode& node) {
+    return processor.ReportAtNode(node, "Division by zero");
+}
+
+// And and Or do not evaluate the right operand when the left decides.
+int32_t TemplateProcessor::EvaluateAnd(TemplateProcessor& processor, const TemplateNode& node) {
+    const TemplateNode* left = node.child.get();
+    if (left == nullptr || left->next == nullptr) {
+        return EvaluateUnknown(processor, node);
+    }
+    return processor.Operand(*left) == 0 ? 0 : (processor.Operand(*left->next) != 0 ? 1 : 0);
+}
+
+int32_t TemplateProcessor::EvaluateOr(TemplateProcessor& processor, const TemplateNode& node) {
+    const TemplateNode* left = node.child.get();
+    if (left == nullptr || left->next == nullptr) {
+        return EvaluateUnknown(processor, node);
+    }
+    return processor.Operand(*left) != 0 ? 1 : (processor.Operand(*left->next) != 0 ? 1 : 0);
+}
+
+// An arithmetic operator or a comparison: the left operand first, then the right.
+template <NodeKind kind>
+int32_t TemplateProcessor::EvaluateBinary(TemplateProcessor& processor, const TemplateNode& node) {
+    const TemplateNode* left = node.child.get();
+    if (left == nullptr || left->next == nullptr) {
+        return EvaluateUnknown(processor, node);
+    }
+    const int32_t a = processor.Operand(*left);
+    const int32_t b = processor.Operand(*left->next);
+    const uint32_t ua = static_cast<uint32_t>(a);
+    const uint32_t ub = static_cast<uint32_t>(b);
+    switch (kind) {
+        case NodeKind::Plus:
+            return Wrap(ua + ub);
+        case NodeKind::Minus:
+            return Wrap(ua - ub);
+        case NodeKind::Times:
+            return Wrap(ua * ub);
+        case NodeKind::Divide:
+            if (b == 0) {
+                return ReportDivisionByZero(processor, node);
             }
-            if (named->child == nullptr) {
-                return ReportAtNode(node, "Parameter \"%s\" has no value", node.text.c_str());
-            }
-            const ParamNode& value = *named->child;
-            // A loop's count or an assigned value is read without the call.
-            return value.number.has_value() ? *value.number : ValueOf(&value, node);
-        }
-        case NodeKind::Number:
-            return node.number;
-        case NodeKind::Not:
-            return node.child != nullptr && Evaluate(*node.child) == 0 ? 1 : 0;
-        case NodeKind::Call:
-            return EvaluateCall(node);
+            return b == -1 ? Wrap(0u - ua) : a / b;  // -1: also the wrap of the smallest value
+        case NodeKind::Equal:
+            return a == b ? 1 : 0;
+        case NodeKind::NotEqual:
+            return a != b ? 1 : 0;
+        case NodeKind::Greater:
+            return a > b ? 1 : 0;
+        case NodeKind::GreaterEqual:
+            return a >= b ? 1 : 0;
+        case NodeKind::Less:
+            return a < b ? 1 : 0;
+        case NodeKind::LessEqual:
+            return a <= b ? 1 : 0;
         default:
-            break;
+            return 0;
     }
-    if (!IsBinaryOperator(node.kind) || node.child == nullptr || node.child->next == nullptr) {
-        return ReportAtNode(node, "Expression not known");
+}
+
+EvaluateFunction TemplateProcessor::EvaluatorOf(NodeKind kind) {
+    switch (kind) {
+        case NodeKind::Name:
+            return EvaluateNameNode;
+        case NodeKind::Number:
+            return EvaluateNumber;
+        case NodeKind::Not:
+            return EvaluateNot;
+        case NodeKind::Call:
+            return EvaluateCallNode;
+        case NodeKind::And:
+            return EvaluateAnd;
+        case NodeKind::Or:
+            return EvaluateOr;
+        case NodeKind::Plus:
+            return EvaluateBinary<NodeKind::Plus>;
+        case NodeKind::Minus:
+            return EvaluateBinary<NodeKind::Minus>;
+        case NodeKind::Times:
+            return EvaluateBinary<NodeKind::Times>;
+        case NodeKind::Divide:
+            return EvaluateBinary<NodeKind::Divide>;
+        case NodeKind::Equal:
+            return EvaluateBinary<NodeKind::Equal>;
+        case NodeKind::NotEqual:
+            return EvaluateBinary<NodeKind::NotEqual>;
+        case NodeKind::Greater:
+            return EvaluateBinary<NodeKind::Greater>;
+        case NodeKind::GreaterEqual:
+            return EvaluateBinary<NodeKind::GreaterEqual>;
+        case NodeKind::Less:
+            return EvaluateBinary<NodeKind::Less>;
+        case NodeKind::LessEqual:
+            return EvaluateBinary<NodeKind::LessEqual>;
+        default:
+            return EvaluateUnknown;
     }
-    const int32_t a = Evaluate(*node.child);
-    const TemplateNode& right = *node.child->next;
-    // And and Or do not evaluate the right operand when the left decides.
-    if (node.kind == NodeKind::And) {
-        return a == 0 ? 0 : (Evaluate(right) != 0 ? 1 : 0);
-    }
-    if (node.kind == NodeKind::Or) {
-        return a != 0 ? 1 : (Evaluate(right) != 0 ? 1 : 0);
-    }
-    // A number on the right, as in «i * 2», is taken without a call.
-    const int32_t b = right.kind == NodeKind::Number ? right.number : Evaluate(right);
-    int32_t value = 0;
-    if (!Combine(node.kind, a, b, value)) {
-        return ReportAtNode(node, "Division by zero");
-    }
-    return value;
 }
 
 }  // namespace kestrova

@@ -1,7 +1,6 @@
 // The interpreter: executes a syntax tree into the output file. Plain text is written
 // under the whitespace rule, which depends on the after-directive flag: directives set it, writing
 // a name's value clears it, and it is carried from one run to the next.
-#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -29,21 +28,42 @@ void TemplateProcessor::WriteAnyPiece(std::string_view bytes) {
     }
 }
 
-// Formed in the block itself, and kept there only if the output limit allows it.
+namespace {
+
+// The decimal digits of value, after a minus sign when it is negative, written back to front so
+// that they end at end (which has at least 11 bytes before it); gives where they begin.
+char* DecimalEndingAt(char* end, int32_t value) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    uint32_t rest = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    char* start = end;
+    while (rest >= 100) {
+        const uint32_t pair = rest % 100 * 2;
+        rest /= 100;
+        start -= 2;
+        std::memcpy(start, kPairs + pair, 2);
+    }
+    if (rest >= 10) {
+        start -= 2;
+        std::memcpy(start, kPairs + rest * 2, 2);
+    } else {
+        *--start = static_cast<char>('0' + rest);
+    }
+    if (value < 0) {
+        *--start = '-';
+    }
+    return start;
+}
+
+}  // namespace
+
 void TemplateProcessor::WriteNumber(int32_t value) {
-    constexpr size_t kWidest = 11;  // "-2147483648"
-    if (kOutputBlock - blockUsed_ < kWidest) {
-        FlushBlock();
-    }
-    char* const start = block_.get() + blockUsed_;
-    const size_t size =
-        static_cast<size_t>(std::to_chars(start, start + kWidest, value).ptr - start);
-    outputBytes_ += static_cast<int64_t>(size);
-    if (outputLimit_ > 0 && outputBytes_ > outputLimit_) {
-        ReportOutputLimit();
-        return;
-    }
-    blockUsed_ += size;
+    char digits[12];
+    char* const end = digits + sizeof digits;
+    const char* const start = DecimalEndingAt(end, value);
+    Write(std::string_view(start, static_cast<size_t>(end - start)));
 }
 
 void TemplateProcessor::ReportOutputLimit() {
@@ -67,11 +87,7 @@ void TemplateProcessor::Deliver(std::string_view bytes) {
 // After a directive, a text that begins with blanks (spaces, tabs, line feeds) and then a carriage
 // return loses them, the carriage return and the character after it; a text of blanks only is
 // dropped; any other text is written whole.
-void TemplateProcessor::WriteText(const std::string& text) {
-    if (!afterDirective_) {
-        Write(text);
-        return;
-    }
+void TemplateProcessor::WriteTextAfterDirective(const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == ' ' || c == '\t' || c == '\n') {
@@ -86,64 +102,61 @@ void TemplateProcessor::WriteText(const std::string& text) {
     }
 }
 
+// Each node is taken in this loop, without a call of its own: a loop's body is a few short nodes.
 int TemplateProcessor::Execute(const TemplateNode* block) {
     for (const TemplateNode* node = block; node != nullptr; node = node->next.get()) {
-        if (!ExecuteNode(*node)) {
+        switch (node->kind) {
+            case NodeKind::Text:
+                WriteText(node->text);
+                break;
+            case NodeKind::Name:
+                ExecuteName(*node);
+                break;
+            case NodeKind::Call:
+                ExecuteCall(*node);
+                break;
+            case NodeKind::For:
+                ExecuteFor(*node);
+                break;
+            case NodeKind::Forall:
+                ExecuteForall(*node);
+                break;
+            case NodeKind::While:
+                ExecuteWhile(*node);
+                break;
+            case NodeKind::If:
+                ExecuteIf(*node);
+                break;
+            case NodeKind::Comment:
+                afterDirective_ = true;
+                break;
+            case NodeKind::Create:
+                ExecuteCreate(*node);
+                break;
+            case NodeKind::Assign:
+                ExecuteAssign(*node);
+                break;
+            case NodeKind::Delete:
+                ExecuteDelete(*node);
+                break;
+            case NodeKind::Error:
+                ExecuteError(*node);
+                break;
+            case NodeKind::Holder:
+                break;
+            default: {  // Number, Not and the operators: an output of a value
+                const int32_t value = Evaluate(*node);
+                if (!errorFlag_) {
+                    WriteNumber(value);
+                }
+                break;
+            }
+        }
+        if (errorFlag_) {
             return 0;
         }
     }
     return 1;
-}
-
-int TemplateProcessor::ExecuteNode(const TemplateNode& node) {
-    switch (node.kind) {
-        case NodeKind::Text:
-            WriteText(node.text);
-            break;
-        case NodeKind::Name:
-            ExecuteName(node);
-            break;
-        case NodeKind::Call:
-            ExecuteCall(node);
-            break;
-        case NodeKind::For:
-            ExecuteFor(node);
-            break;
-        case NodeKind::Forall:
-            ExecuteForall(node);
-            break;
-        case NodeKind::While:
-            ExecuteWhile(node);
-            break;
-        case NodeKind::If:
-            ExecuteIf(node);
-            break;
-        case NodeKind::Comment:
-            afterDirective_ = true;
-            break;
-        case NodeKind::Create:
-            ExecuteCreate(node);
-            break;
-        case NodeKind::Assign:
-            ExecuteAssign(node);
-            break;
-        case NodeKind::Delete:
-            ExecuteDelete(node);
-            break;
-        case NodeKind::Error:
-            ExecuteError(node);
-            break;
-        case NodeKind::Holder:
-            break;
-        default: {  // Number, Not and the operators: an output of a value
-            const int32_t value = Evaluate(node);
-            if (!errorFlag_) {
-                WriteNumber(value);
-            }
-            break;
-        }
-    }
-    return errorFlag_ ? 0 : 1;
 }
 
 int TemplateProcessor::ExecuteName(const TemplateNode& node) {
@@ -215,6 +228,7 @@ int TemplateProcessor::ExecuteFor(const TemplateNode& node) {
         if (variable.child == nullptr) {
             variable.child = std::make_unique<ParamNode>();
         }
+        scopes_.BeforeTextChange(*variable.child);
         SetNumber(*variable.child, static_cast<int32_t>(counter));  // the bounds are 32-bit
         if (!Execute(body)) {
             return 0;
@@ -321,6 +335,7 @@ int TemplateProcessor::ExecuteAssign(const TemplateNode& node) {
     if (errorFlag_) {
         return 0;
     }
+    scopes_.BeforeTextChange(*named->child);
     SetNumber(*named->child, value);
     afterDirective_ = true;
     return 1;

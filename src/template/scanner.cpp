@@ -95,7 +95,9 @@ bool TemplateProcessor::MatchClose() {
 }
 
 std::unique_ptr<TemplateNode> TemplateProcessor::NewNode(NodeKind kind) {
-    return std::make_unique<TemplateNode>(kind, line_);
+    auto node = std::make_unique<TemplateNode>(kind, line_);
+    node->evaluate = EvaluatorOf(kind);
+    return node;
 }
 
 // ScanText: Open at a delimiter, else the plain text up to the next delimiter (not consumed) or

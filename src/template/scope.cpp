@@ -8,8 +8,9 @@
 // listed scope or an unlisted one. A listed scope whose node has been renamed since is passed
 // over, as the texts are compared again.
 //
-// Why a noted lookup stays true while the stack is unchanged: no node can have been renamed to such
-// a name since, so the node found is still the first of that name as long as it bears it.
+// Why a noted lookup stays true while the generation is unchanged: no node can have been renamed to
+// such a name since, so the node found is still the first of that name; and the node found can
+// lose the name only by an assign, which starts a new generation first (BeforeTextChange).
 #include "template/template_processor.h"
 
 #include <algorithm>
@@ -150,6 +151,8 @@ ParamNode* ScopeStack::Find(const std::string& name, std::shared_ptr<ParamNode>*
     }
     return nullptr;
 }
+
+void ScopeStack::ForgetNotedLookups() { generation_ = NewGeneration(); }
 
 ParamNode* ScopeStack::FindAndNote(const std::string& name, LookupCache& cache) const {
     ParamNode* found = Find(name, nullptr);

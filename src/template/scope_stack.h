@@ -14,19 +14,6 @@
 
 namespace kestrova {
 
-// Compared byte by byte: a name is a few bytes, too few for a call to the library's comparison.
-inline bool SameText(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // One scope: the names it makes visible are first and its siblings. The node that holds them is
 // kept alive here when the run made it (for, create, a forall over one of those); tree nodes are
 // not owned.
@@ -51,10 +38,22 @@ public:
     ParamNode* Find(const std::string& name, std::shared_ptr<ParamNode>* owner) const;
     // The same, first trying what cache noted; notes what it finds when that can be reused.
     ParamNode* Find(const std::string& name, LookupCache& cache) const {
-        if (cache.generation == generation_ && SameText(cache.found->text, name)) {
+        if (cache.generation == generation_) {
             return cache.found;
         }
         return FindAndNote(name, cache);
+    }
+    // What cache noted, while it still holds; none otherwise.
+    ParamNode* Noted(const LookupCache& cache) const {
+        return cache.generation == generation_ ? cache.found : nullptr;
+    }
+    // Call before a node's text changes: a lookup noted for the node would no longer hold. Only a
+    // name that is not a written number can have been noted.
+    void BeforeTextChange(const ParamNode& node) {
+        const std::string& text = node.text;
+        if (!text.empty() && text[0] != '-' && (text[0] < '0' || text[0] > '9')) {
+            ForgetNotedLookups();
+        }
     }
 
 private:
@@ -69,6 +68,7 @@ private:
     static constexpr size_t kMostUnlisted = 16;
 
     void ListTheUnlisted();
+    void ForgetNotedLookups();
 
     ParamNode* FindAndNote(const std::string& name, LookupCache& cache) const;
     const Entry& EntryOf(uint64_t serial) const;

@@ -22,6 +22,12 @@
 namespace kestrova {
 
 struct ParamNode;
+struct TemplateNode;
+class TemplateProcessor;
+
+// How a node is evaluated as an expression: chosen by its kind when the parser makes it, so that
+// evaluating a tree is one indirect call a node rather than a walk through every case.
+using EvaluateFunction = int32_t (*)(TemplateProcessor& processor, const TemplateNode& node);
 
 // What the last lookup of a node's name found, and the scope stack's generation then. A tree is
 // executed by one processor at a time, so the processor may note this on a const node.
@@ -72,6 +78,7 @@ struct TemplateNode {
     int32_t line;  // the processor's line when the parser made the node
     int32_t number = 0;          // a Number's value, read once by the parser
     mutable LookupCache lookup;  // for Name and Assign nodes and a call's name arguments
+    EvaluateFunction evaluate = nullptr;
     std::unique_ptr<TemplateNode> next;
     std::unique_ptr<TemplateNode> child;
 };

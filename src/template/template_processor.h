@@ -183,7 +183,34 @@ private:
 
     // --- expressions at run time (evaluator.cpp) and the built-ins (builtins.cpp) ---
     int32_t ValueOf(const ParamNode* value, const TemplateNode& at);
-    int32_t Evaluate(const TemplateNode& node);
+    int32_t Evaluate(const TemplateNode& node) { return node.evaluate(*this, node); }
+    int32_t EvaluateName(const TemplateNode& node);
+    static EvaluateFunction EvaluatorOf(NodeKind kind);
+    static int32_t EvaluateNameNode(TemplateProcessor& processor, const TemplateNode& node);
+    static int32_t EvaluateNumber(TemplateProcessor& processor, const TemplateNode& node);
+    static int32_t EvaluateNot(TemplateProcessor& processor, const TemplateNode& node);
+    static int32_t EvaluateAnd(TemplateProcessor& processor, const TemplateNode& node);
+    static int32_t EvaluateOr(TemplateProcessor& processor, const TemplateNode& node);
+    static int32_t EvaluateCallNode(TemplateProcessor& processor, const TemplateNode& node);
+    static int32_t EvaluateUnknown(TemplateProcessor& processor, const TemplateNode& node);
+    static int32_t ReportDivisionByZero(TemplateProcessor& processor, const TemplateNode& node);
+    template <NodeKind kind>
+    static int32_t EvaluateBinary(TemplateProcessor& processor, const TemplateNode& node);
+    // Most operands are a number, or a name whose noted lookup holds a number (a loop's count, an
+    // assigned value): taken here, in line, without a call.
+    int32_t Operand(const TemplateNode& node) {
+        if (node.kind == NodeKind::Number) {
+            return node.number;
+        }
+        if (node.kind == NodeKind::Name) {
+            const ParamNode* named = scopes_.Noted(node.lookup);
+            if (named != nullptr && named->child != nullptr && named->child->number.has_value()) {
+                return *named->child->number;
+            }
+            return EvaluateName(node);
+        }
+        return node.evaluate(*this, node);
+    }
     int32_t EvaluateCall(const TemplateNode& call);
     int32_t CallSize(const TemplateNode& call);
     int32_t CallRandom(const TemplateNode& call);
@@ -195,19 +222,49 @@ private:
 
     // --- execution (interpreter.cpp) ---
     int Execute(const TemplateNode* block);
-    int ExecuteNode(const TemplateNode& node);
-    void WriteText(const std::string& text);
+    // Outside a directive's trail the text goes out whole; after one, the whitespace rule applies.
+    void WriteText(const std::string& text) {
+        if (afterDirective_) {
+            WriteTextAfterDirective(text);
+        } else {
+            Write(text);
+        }
+    }
+    void WriteTextAfterDirective(const std::string& text);
     // Most pieces are short and fit the block within the output limit: copied here, in line.
     void Write(std::string_view bytes) {
         const size_t size = bytes.size();
         if (size != 0 && size <= kOutputBlock - blockUsed_ &&
             (outputLimit_ <= 0 || outputBytes_ + static_cast<int64_t>(size) <= outputLimit_)) {
-            std::memcpy(block_.get() + blockUsed_, bytes.data(), size);
+            CopyBytes(block_.get() + blockUsed_, bytes.data(), size);
             blockUsed_ += size;
             outputBytes_ += static_cast<int64_t>(size);
             return;
         }
         WriteAnyPiece(bytes);
+    }
+    // A piece of up to 16 bytes is two overlapping loads and stores rather than a library call.
+    static void CopyBytes(char* to, const char* from, size_t size) {
+        if (size > 16) {
+            std::memcpy(to, from, size);
+        } else if (size >= 8) {
+            CopyEnds<uint64_t>(to, from, size);
+        } else if (size >= 4) {
+            CopyEnds<uint32_t>(to, from, size);
+        } else {
+            to[0] = from[0];
+            to[size / 2] = from[size / 2];
+            to[size - 1] = from[size - 1];
+        }
+    }
+    template <typename Word>
+    static void CopyEnds(char* to, const char* from, size_t size) {
+        Word first;
+        Word last;
+        std::memcpy(&first, from, sizeof(Word));
+        std::memcpy(&last, from + size - sizeof(Word), sizeof(Word));
+        std::memcpy(to, &first, sizeof(Word));
+        std::memcpy(to + size - sizeof(Word), &last, sizeof(Word));
     }
     void WriteAnyPiece(std::string_view bytes);
     void WriteNumber(int32_t value);

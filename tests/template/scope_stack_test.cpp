@@ -67,8 +67,10 @@ TEST(ScopeStack, FindsWhatAWalkOfEveryScopeFinds) {
                     mirror.erase(std::next(found).base());
                 }
             } else {
-                // What assign and a loop do to a node: a written number as its new name.
+                // What assign and a loop do to a node: a written number as its new name, told to
+                // the stack first.
                 const auto& holder = mirror[random() % mirror.size()];
+                stack.BeforeTextChange(*holder->child);
                 SetNumber(*holder->child,
                           static_cast<int32_t>(random() % 3) - 1 + 7 * (action % 2));
             }
