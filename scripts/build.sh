@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds Kestrova. With --sanitize: an AddressSanitizer and UBSan build of its own.
-# With --tsan: a ThreadSanitizer build of its own, of the flow tests only (the threaded code).
+# With --tsan: a ThreadSanitizer build of its own, of the tests of the threaded code (flow, core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,7 +15,7 @@ build_targets=()
 if [ "${1:-}" = "--tsan" ]; then
   build_dir=build-tsan
   cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVA_TSAN=ON)
-  build_targets=(--target flow_tests)
+  build_targets=(--target flow_tests core_tests)
 fi
 
 cmake -S . -B "$build_dir" "${cmake_args[@]}" >/dev/null

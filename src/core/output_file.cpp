@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "core/background_writer.h"
 #include "core/later_release.h"
 #include "core/write_all.h"
 
@@ -21,6 +22,8 @@ bool BackUpPreviousOutput(const std::string& path) {
     const LaterRelease replaced(backup);
     return std::rename(path.c_str(), backup.c_str()) == 0;
 }
+
+OutputFile::OutputFile() = default;
 
 OutputFile::~OutputFile() { Close(); }
 
@@ -53,7 +56,30 @@ bool OutputFile::OpenNow() {
     return fd_ >= 0;
 }
 
-bool OutputFile::Flush() {
+void OutputFile::HandOver() {
+    if (failed_) {
+        pending_.clear();
+        return;
+    }
+    if (fd_ < 0 && !OpenNow()) {
+        failed_ = true;
+        pending_.clear();
+        return;
+    }
+    if (writer_ == nullptr) {
+        writer_ = std::make_unique<BackgroundWriter>(fd_);
+    }
+    failed_ = !writer_->Hand(pending_);
+}
+
+// What is left after the last full block; a small output is written here, without a thread.
+bool OutputFile::WriteRest() {
+    if (writer_ != nullptr) {
+        HandOver();
+        failed_ = !writer_->Finish() || failed_;
+        writer_.reset();
+        return !failed_;
+    }
     if (pending_.empty() || failed_) {
         return !failed_;
     }
@@ -70,7 +96,7 @@ bool OutputFile::Close() {
     if (!open_) {
         return true;
     }
-    bool ok = Flush();
+    bool ok = WriteRest();
     if (fd_ >= 0) {
         ok = ::close(fd_) == 0 && ok;
         fd_ = -1;

@@ -1,18 +1,22 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace kestrova {
 
+class BackgroundWriter;
+
 // A generated file being written. Only a regular file at the path is a previous output: it is kept
 // under the path followed by "_old" (one generation back) and the output replaces it. A directory
 // at the path refuses the output. A device or a named pipe is written through without a backup,
 // and is opened only once there is something to write, so that a pipe nobody reads yet does not
-// hold the run up before that.
+// hold the run up before that. A large output is written on a thread of its own while the caller
+// goes on.
 class OutputFile {
   public:
-    OutputFile() = default;
+    OutputFile();
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -24,7 +28,7 @@ class OutputFile {
         if (open_ && !failed_) {
             pending_.append(bytes);
             if (pending_.size() >= kFlushSize) {
-                Flush();
+                HandOver();
             }
         }
     }
@@ -34,13 +38,15 @@ class OutputFile {
 
   private:
     // Small pieces arrive one directive at a time; they reach the file in blocks of this size.
-    static constexpr size_t kFlushSize = 64 * 1024;
+    static constexpr size_t kFlushSize = 256 * 1024;
 
-    bool Flush();
+    void HandOver();
+    bool WriteRest();
     bool OpenNow();
 
     std::string path_;
     std::string pending_;
+    std::unique_ptr<BackgroundWriter> writer_;  // from the first full block on
     int fd_ = -1;
     bool open_ = false;
     bool failed_ = false;

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include "core/core.h"
@@ -59,11 +61,36 @@ TEST(OutputFile, PipeIsOpenedOnlyWhenThereIsSomethingToWrite) {
     EXPECT_FALSE(std::filesystem::exists(pipe + "_old"));
 }
 
+// A small output is written at Close, a large one block by block on the writing thread.
 TEST(OutputFile, FailedWriteIsReportedAtClose) {
+    for (const size_t size : {size_t{1}, size_t{3} << 20}) {
+        OutputFile out;
+        ASSERT_TRUE(out.Open("/dev/full"));
+        for (size_t written = 0; written < size; written += 1000) {
+            out.Write(std::string(std::min<size_t>(1000, size - written), 'x'));
+        }
+        EXPECT_FALSE(out.Close()) << size;
+    }
+}
+
+TEST(OutputFile, LargeOutputArrivesWholeAndInOrder) {
+    testing::ScratchDirectory scratch;
+    const std::string path = scratch.File("big.vhd");
+    std::string expected;
     OutputFile out;
-    ASSERT_TRUE(out.Open("/dev/full"));
-    out.Write("x");
-    EXPECT_FALSE(out.Close());
+    ASSERT_TRUE(out.Open(path));
+    for (int i = 0; i < 200000; ++i) {
+        const std::string line = std::to_string(i) + "\n";
+        out.Write(line);
+        expected += line;
+    }
+    EXPECT_TRUE(out.Close());
+    EXPECT_EQ(testing::ReadFile(path), expected);
+    ASSERT_TRUE(out.Open(path));  // the object serves a second output after the first
+    out.Write("again");
+    EXPECT_TRUE(out.Close());
+    EXPECT_EQ(testing::ReadFile(path), "again");
+    EXPECT_EQ(testing::ReadFile(path + "_old"), expected);
 }
 
 }  // namespace
