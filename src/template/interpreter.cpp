@@ -1,6 +1,8 @@
 // The interpreter: executes a syntax tree into the output file. Plain text is written
 // under the whitespace rule, which depends on the after-directive flag: directives set it, writing
 // a name's value clears it, and it is carried from one run to the next.
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -9,9 +11,32 @@
 
 namespace kestrova {
 
+void TemplateProcessor::StartOutput() {
+    deliveredBytes_ = 0;
+    blockUsed_ = 0;
+    limitReached_ = false;
+    MeasureRoom();
+}
+
+void TemplateProcessor::MeasureRoom() {
+    room_ = kOutputBlock - blockUsed_;
+    if (outputLimit_ > 0) {
+        const int64_t allowed = outputLimit_ - deliveredBytes_ - static_cast<int64_t>(blockUsed_);
+        room_ = allowed <= 0 ? 0 : std::min(room_, static_cast<size_t>(allowed));
+    }
+}
+
+// An empty piece, a piece beyond the block's room, or the one that reaches the output limit, after
+// which nothing more is written.
 void TemplateProcessor::WriteAnyPiece(std::string_view bytes) {
-    outputBytes_ += static_cast<int64_t>(bytes.size());
-    if (outputLimit_ > 0 && outputBytes_ > outputLimit_) {
+    if (bytes.empty() || limitReached_) {
+        return;
+    }
+    const int64_t total =
+        deliveredBytes_ + static_cast<int64_t>(blockUsed_) + static_cast<int64_t>(bytes.size());
+    if (outputLimit_ > 0 && total > outputLimit_) {
+        limitReached_ = true;
+        room_ = 0;
         ReportOutputLimit();
         return;
     }
@@ -19,13 +44,14 @@ void TemplateProcessor::WriteAnyPiece(std::string_view bytes) {
         FlushBlock();
         if (bytes.size() > kOutputBlock) {
             Deliver(bytes);
+            deliveredBytes_ += static_cast<int64_t>(bytes.size());
+            MeasureRoom();
             return;
         }
     }
-    if (!bytes.empty()) {  // an empty view may have no bytes to point at
-        std::memcpy(block_.get() + blockUsed_, bytes.data(), bytes.size());
-        blockUsed_ += bytes.size();
-    }
+    std::memcpy(block_.get() + blockUsed_, bytes.data(), bytes.size());
+    blockUsed_ += bytes.size();
+    MeasureRoom();
 }
 
 namespace {
@@ -57,9 +83,28 @@ char* DecimalEndingAt(char* end, int32_t value) {
     return start;
 }
 
+// log10 from the bit width (1233 / 4096 is just below log10 2), then one compare to settle it.
+size_t DecimalLength(int32_t value) {
+    static constexpr uint32_t kPowers[] = {1,      10,      100,      1000,      10000,
+                                           100000, 1000000, 10000000, 100000000, 1000000000};
+    const uint32_t magnitude =
+        (value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value)) | 1;
+    const int estimate = std::bit_width(magnitude) * 1233 >> 12;
+    const size_t digits = static_cast<size_t>(estimate) + (magnitude < kPowers[estimate] ? 0 : 1);
+    return value < 0 ? digits + 1 : digits;
+}
+
 }  // namespace
 
+// Formed in the block itself when it has room for the widest number, "-2147483648".
 void TemplateProcessor::WriteNumber(int32_t value) {
+    if (room_ >= 11) {
+        const size_t length = DecimalLength(value);
+        DecimalEndingAt(block_.get() + blockUsed_ + length, value);
+        blockUsed_ += length;
+        room_ -= length;
+        return;
+    }
     char digits[12];
     char* const end = digits + sizeof digits;
     const char* const start = DecimalEndingAt(end, value);
@@ -73,7 +118,11 @@ void TemplateProcessor::ReportOutputLimit() {
 
 void TemplateProcessor::FlushBlock() {
     Deliver(std::string_view(block_.get(), blockUsed_));
+    deliveredBytes_ += static_cast<int64_t>(blockUsed_);
     blockUsed_ = 0;
+    if (!limitReached_) {
+        MeasureRoom();
+    }
 }
 
 void TemplateProcessor::Deliver(std::string_view bytes) {
@@ -159,17 +208,11 @@ int TemplateProcessor::Execute(const TemplateNode* block) {
     return 1;
 }
 
-int TemplateProcessor::ExecuteName(const TemplateNode& node) {
-    const ParamNode* named = Lookup(node);
+int TemplateProcessor::ReportNameWithoutValue(const TemplateNode& node, const ParamNode* named) {
     if (named == nullptr) {
         return ReportAtNode(node, "Parameter \"%s\" not found", node.text.c_str());
     }
-    if (named->child == nullptr) {
-        return ReportAtNode(node, "Parameter \"%s\" has no value", node.text.c_str());
-    }
-    Write(named->child->text);  // as text: no number conversion
-    afterDirective_ = false;
-    return 1;
+    return ReportAtNode(node, "Parameter \"%s\" has no value", node.text.c_str());
 }
 
 int TemplateProcessor::ExecuteCall(const TemplateNode& node) {
@@ -228,7 +271,7 @@ int TemplateProcessor::ExecuteFor(const TemplateNode& node) {
         if (variable.child == nullptr) {
             variable.child = std::make_unique<ParamNode>();
         }
-        scopes_.BeforeTextChange(*variable.child);
+        // No lookup is noted for the value node: its text is empty or a written number, always.
         SetNumber(*variable.child, static_cast<int32_t>(counter));  // the bounds are 32-bit
         if (!Execute(body)) {
             return 0;

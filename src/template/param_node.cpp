@@ -11,7 +11,7 @@ ParamNode::~ParamNode() {
     }
 }
 
-void SetNumber(ParamNode& node, int32_t value) {
+void SetAnyNumber(ParamNode& node, int32_t value) {
     // A loop's next count: its digits are counted up in place.
     if (node.number.has_value() && *node.number >= 0 &&
         int64_t{value} == int64_t{*node.number} + 1) {

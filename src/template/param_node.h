@@ -37,7 +37,16 @@ ParamSlot& MakeIntPair(const std::string& name, int value, ParamSlot& slot);
 
 // The node's text becomes the value in decimal, a minus sign for a negative one, and its number the
 // value.
-void SetNumber(ParamNode& node, int32_t value);
+void SetAnyNumber(ParamNode& node, int32_t value);
+// The same, a loop's next count taken in line when only its last digit changes.
+inline void SetNumber(ParamNode& node, int32_t value) {
+    if (value > 0 && node.number == value - 1 && !node.text.empty() && node.text.back() != '9') {
+        ++node.text.back();
+        node.number = value;
+        return;
+    }
+    SetAnyNumber(node, value);
+}
 
 // The tree as a template sees it, one node a line, children indented by two blanks:
 //   projname = root        a named value

@@ -165,8 +165,7 @@ int TemplateProcessor::ExecuteTemplate(const std::string& templatePath, std::str
     scopes_.clear();
     scopes_.push_back(Scope{tree, nullptr});  // the root scope: the tree's top-level names
     iterations_ = 0;
-    outputBytes_ = 0;
-    blockUsed_ = 0;
+    StartOutput();
     Execute(syntax);
     FlushBlock();
     scopes_.clear();

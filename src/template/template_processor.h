@@ -231,14 +231,13 @@ private:
         }
     }
     void WriteTextAfterDirective(const std::string& text);
-    // Most pieces are short and fit the block within the output limit: copied here, in line.
+    // Most pieces are short and fit the room left: copied here, in line.
     void Write(std::string_view bytes) {
         const size_t size = bytes.size();
-        if (size != 0 && size <= kOutputBlock - blockUsed_ &&
-            (outputLimit_ <= 0 || outputBytes_ + static_cast<int64_t>(size) <= outputLimit_)) {
+        if (size - 1 < room_) {  // neither empty nor too large
             CopyBytes(block_.get() + blockUsed_, bytes.data(), size);
             blockUsed_ += size;
-            outputBytes_ += static_cast<int64_t>(size);
+            room_ -= size;
             return;
         }
         WriteAnyPiece(bytes);
@@ -269,9 +268,21 @@ private:
     void WriteAnyPiece(std::string_view bytes);
     void WriteNumber(int32_t value);
     void FlushBlock();
+    void StartOutput();
+    void MeasureRoom();
     void ReportOutputLimit();
     void Deliver(std::string_view bytes);
-    int ExecuteName(const TemplateNode& node);
+    // A name's value, written as text: no number conversion.
+    int ExecuteName(const TemplateNode& node) {
+        const ParamNode* named = Lookup(node);
+        if (named == nullptr || named->child == nullptr) {
+            return ReportNameWithoutValue(node, named);
+        }
+        Write(named->child->text);
+        afterDirective_ = false;
+        return 1;
+    }
+    int ReportNameWithoutValue(const TemplateNode& node, const ParamNode* named);
     int ExecuteCall(const TemplateNode& node);
     int ExecuteFor(const TemplateNode& node);
     int ExecuteForall(const TemplateNode& node);
@@ -318,13 +329,16 @@ private:
     static constexpr size_t kOutputBlock = 16 * 1024;
     std::unique_ptr<char[]> block_ = std::make_unique<char[]>(kOutputBlock);
     size_t blockUsed_ = 0;
+    // What the block can take before it is full or the output limit is reached.
+    size_t room_ = 0;
     ParamNode* tree_ = nullptr;
     ScopeStack scopes_;
     bool afterDirective_ = false;  // persists between runs
     int64_t iterationLimit_ = kDefaultIterationLimit;
     int64_t iterations_ = 0;
     int64_t outputLimit_ = 0;
-    int64_t outputBytes_ = 0;
+    int64_t deliveredBytes_ = 0;  // the run's output before the block's
+    bool limitReached_ = false;
     std::mt19937 random_;
 };
 

@@ -89,6 +89,10 @@ const OutputCase kOutputCases[] = {
     {"ForallSeesOuterNames", "{forall function}{projname}{endforall}", kFunctions, "rootroot"},
     {"DivisionTruncates", "{7 / 2},{0 - 7 / 2},{1 - 2 - 3}", "", "3,-3,-4"},
     {"ArithmeticWraps", "{2147483647 + 1}", "", "-2147483648"},
+    {"NumbersOfEveryWidth",
+     "{0},{9},{10},{99},{100},{99999},{1000000000},{2147483647},{0 - 1},{0 - 10},"
+     "{0 - 2147483647 - 1}",
+     "", "0,9,10,99,100,99999,1000000000,2147483647,-1,-10,-2147483648"},
     {"Precedence", "{1 + 2 * 3 = 7 & !(2 > 3) | 0}", "", "1"},
     {"AndDoesNotEvaluateRight", "{0 & missing}{1 | missing}", "", "01"},
     {"TruthOfAndOrNot", "{2 & 3}{0 | 5}{!7}{!0}{0 & 1 / 0}{5 | 1 / 0}{0 | 0}", "", "1101010"},
