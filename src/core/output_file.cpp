@@ -70,6 +70,8 @@ void OutputFile::HandOver() {
         writer_ = std::make_unique<BackgroundWriter>(fd_);
     }
     failed_ = !writer_->Hand(pending_);
+    // Whole from the start, so that the buffer never grows into fresh pages piece by piece.
+    pending_.reserve(kFlushSize);
 }
 
 // What is left after the last full block; a small output is written here, without a thread.

@@ -38,7 +38,7 @@ class OutputFile {
 
   private:
     // Small pieces arrive one directive at a time; they reach the file in blocks of this size.
-    static constexpr size_t kFlushSize = 256 * 1024;
+    static constexpr size_t kFlushSize = 64 * 1024;
 
     void HandOver();
     bool WriteRest();
