@@ -20,6 +20,9 @@ bool BackUpPreviousOutput(const std::string& path) {
     }
     const std::string backup = path + "_old";
     const LaterRelease replaced(backup);
+    // Removed first: a rename over an existing file makes ext4 start writing the renamed file's
+    // pages out there and then (a millisecond for 15 MB). The older backup goes either way.
+    ::unlink(backup.c_str());
     return std::rename(path.c_str(), backup.c_str()) == 0;
 }
 
