@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -29,16 +31,19 @@ class Releaser {
         }
     }
 
-    void Hand(int fd) {
+    void Hand(int fd) noexcept {
         std::unique_lock<std::mutex> lock(mutex_);
-        if (!thread_.joinable() && !Start()) {
-            lock.unlock();
-            ::close(fd);
-            return;
+        try {
+            if (thread_.joinable() || Start()) {
+                waiting_.push_back(fd);
+                lock.unlock();
+                wake_.notify_all();
+                return;
+            }
+        } catch (const std::bad_alloc&) {
         }
-        waiting_.push_back(fd);
         lock.unlock();
-        wake_.notify_all();
+        ::close(fd);  // here, then
     }
 
     void WaitUntilIdle() {
@@ -88,6 +93,37 @@ Releaser& TheReleaser() {
     return releaser;
 }
 
+// A file system that frees an open file's blocks at its last close like any other: on a network
+// one, a removed open file is renamed and left in the folder instead.
+bool IsLocalFileSystem(const struct statfs& system) {
+    switch (static_cast<unsigned long>(system.f_type)) {
+        case 0xEF53:      // ext2, ext3, ext4
+        case 0x58465342:  // xfs
+        case 0x9123683E:  // btrfs
+        case 0x01021994:  // tmpfs
+        case 0xF2F52010:  // f2fs
+        case 0x2FC12FC1:  // zfs
+        case 0x794C7630:  // overlay, as in containers
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The blocks stay taken while the file is held: only when the new output surely fits beside it.
+bool WorthHolding(int fd) {
+    struct stat status {};
+    struct statfs system {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1 ||
+        status.st_size < LaterRelease::kLargeFile || ::fstatfs(fd, &system) != 0 ||
+        !IsLocalFileSystem(system)) {
+        return false;
+    }
+    const auto available = static_cast<unsigned long long>(system.f_bavail) *
+                           static_cast<unsigned long long>(system.f_bsize);
+    return available / 4 >= static_cast<unsigned long long>(status.st_size);
+}
+
 }  // namespace
 
 LaterRelease::LaterRelease(const std::string& path) {
@@ -96,9 +132,7 @@ LaterRelease::LaterRelease(const std::string& path) {
     if (fd < 0) {
         return;
     }
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1 &&
-        status.st_size >= kLargeFile) {
+    if (WorthHolding(fd)) {
         fd_ = fd;
     } else {
         ::close(fd);
@@ -112,5 +146,10 @@ LaterRelease::~LaterRelease() {
 }
 
 void WaitForLaterReleases() { TheReleaser().WaitUntilIdle(); }
+
+bool HoldsOnFileSystemOf(const std::string& path) {
+    struct statfs system {};
+    return ::statfs(path.c_str(), &system) == 0 && IsLocalFileSystem(system);
+}
 
 }  // namespace kestrova

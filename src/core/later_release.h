@@ -7,9 +7,10 @@
 
 namespace kestrova {
 
-// Holds the regular file at path, if there is one of at least kLargeFile bytes with one name,
-// for as long as the object lives; then hands it to the releasing thread. Holding a file changes
-// nothing in it and takes no lock: the file may be renamed, replaced or removed meanwhile.
+// Holds the regular file at path, if there is one of at least kLargeFile bytes with one name on a
+// local file system with four times its size free, for as long as the object lives; then hands it
+// to the releasing thread. Holding a file changes nothing in it and takes no lock: the file may be
+// renamed, replaced or removed meanwhile.
 class LaterRelease {
   public:
     static constexpr long long kLargeFile = 1 << 20;
@@ -27,5 +28,7 @@ class LaterRelease {
 
 // Waits until every file handed over so far has been let go; for tests and measurements.
 void WaitForLaterReleases();
+// Whether files on the file system of path are held at all: only on a local one.
+bool HoldsOnFileSystemOf(const std::string& path);
 
 }  // namespace kestrova

@@ -20,9 +20,12 @@ bool BackUpPreviousOutput(const std::string& path) {
     }
     const std::string backup = path + "_old";
     const LaterRelease replaced(backup);
-    // Removed first: a rename over an existing file makes ext4 start writing the renamed file's
-    // pages out there and then (a millisecond for 15 MB). The older backup goes either way.
-    ::unlink(backup.c_str());
+    // A large older backup is removed first: a rename over an existing file makes ext4 start
+    // writing the renamed file's pages out there and then (2 ms for 15 MB). Should the rename
+    // then fail, that backup is gone and the previous output stays where it was.
+    if (replaced.Holds()) {
+        ::unlink(backup.c_str());
+    }
     return std::rename(path.c_str(), backup.c_str()) == 0;
 }
 

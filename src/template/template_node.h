@@ -88,27 +88,6 @@ using NodeSlot = std::unique_ptr<TemplateNode>;
 // The decimal number of the text's leading digits, wrapping modulo 2^32 like the arithmetic.
 int32_t LeadingNumber(std::string_view text);
 
-// Is the kind one of the twelve two-operand operators?
-inline bool IsBinaryOperator(NodeKind kind) {
-    switch (kind) {
-        case NodeKind::Equal:
-        case NodeKind::NotEqual:
-        case NodeKind::Greater:
-        case NodeKind::GreaterEqual:
-        case NodeKind::Less:
-        case NodeKind::LessEqual:
-        case NodeKind::Plus:
-        case NodeKind::Minus:
-        case NodeKind::Times:
-        case NodeKind::Divide:
-        case NodeKind::And:
-        case NodeKind::Or:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // The block in template form with braces, as the run's dump writes it: a trace for reading.
 std::string DumpBlock(const TemplateNode* block);
 std::string DumpExpression(const TemplateNode* expression);

@@ -16,6 +16,9 @@ const std::string kLarge(LaterRelease::kLargeFile, 'x');
 
 TEST(LaterRelease, HoldsOnlyALargeRegularFileWithOneName) {
     testing::ScratchDirectory scratch;
+    if (!HoldsOnFileSystemOf(scratch.File(""))) {
+        GTEST_SKIP() << "the scratch folder is on a file system whose files are not held";
+    }
     const std::string large = scratch.Write("large", kLarge);
     const std::string small = scratch.Write("small", kLarge.substr(1));
     const std::string linked = scratch.Write("linked", kLarge);

@@ -125,6 +125,9 @@ const OutputCase kOutputCases[] = {
     {"NameFoundAgainAfterItsNodeIsRenamed",
      "{forall a}{for k = 1 to 2}{i}{assign a 5}{endfor}{endforall}", "a\n  i = inner\ni = outer\n",
      "innerouter"},
+    {"OperandFoundAgainAfterItsNodeIsRenamed",
+     "{forall a}{for k = 1 to 2}{i + 0}{\\size(i)}{assign a 5}{endfor}{endforall}",
+     "a\n  i = 1\ni = 4\n", "1042"},
     {"ForallOverDeletedVariableLeftBehind",
      "{create x}{forall x}{delete x}{create y}{endforall}{a}", "a = 1\n", "1"},
     {"ForallOverLoopVariableLeftBehind",
@@ -334,20 +337,33 @@ TEST(TemplateRun, OutputLimitIsSettable) {
 
 TEST(TemplateRun, OutputLimitAroundTheSizeOutputIsGatheredIn) {
     // Output goes on in blocks of 16 KiB; the limit still cuts it at the first piece beyond it,
-    // alike into a file and into a text.
-    const std::string text(16382, 'x');
-    const std::string templateText = text + "{12345}yz";
+    // alike into a file and into a text: in the first block, at a piece larger than a block and
+    // in a later block.
+    const std::string a(16382, 'a');
+    const std::string b(20000, 'b');
+    const std::string c(12000, 'c');
+    const std::string templateText = a + "{12345}yz{0}" + b + "{7}" + c + "{678}";
+    const std::string firstBlock = a + "12345yz0";  // 16390 bytes
     const struct {
         int64_t limit;
         std::string output;
-    } cases[] = {{16383, text}, {16386, text}, {16387, text + "12345"}, {16389, text + "12345yz"}};
+    } cases[] = {
+        {16383, a},
+        {16386, a},
+        {16387, a + "12345"},
+        {16389, a + "12345yz"},
+        {36389, firstBlock},
+        {36390, firstBlock + b},
+        {48393, firstBlock + b + "7" + c},
+        {48394, firstBlock + b + "7" + c + "678"},
+    };
     for (const auto& c : cases) {
         ScratchDirectory scratch;
         TemplateProcessor processor;
         processor.SetOutputLimit(c.limit);
         const RunResult run = RunTemplate(processor, scratch, templateText, nullptr);
         EXPECT_EQ(run.output, c.output) << c.limit;
-        EXPECT_EQ(run.status, c.limit >= 16389 ? 1 : 0) << c.limit;
+        EXPECT_EQ(run.status, c.limit >= 48394 ? 1 : 0) << c.limit;
         std::string expanded;
         processor.Expand(scratch.File("template.x"), nullptr, expanded);
         EXPECT_EQ(expanded, c.output) << c.limit;
