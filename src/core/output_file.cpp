@@ -83,7 +83,9 @@ void OutputFile::HandOver() {
 // What is left after the last full block; a small output is written here, without a thread.
 bool OutputFile::WriteRest() {
     if (writer_ != nullptr) {
-        HandOver();
+        if (!pending_.empty()) {
+            HandOver();
+        }
         failed_ = !writer_->Finish() || failed_;
         writer_.reset();
         return !failed_;

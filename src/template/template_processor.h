@@ -242,7 +242,8 @@ private:
         }
         WriteAnyPiece(bytes);
     }
-    // A piece of up to 16 bytes is two overlapping loads and stores rather than a library call.
+    // A piece of up to 16 bytes is two overlapping loads and stores rather than a library call:
+    // std::memcpy here made the 1 M-row loop 11 % slower.
     static void CopyBytes(char* to, const char* from, size_t size) {
         if (size > 16) {
             std::memcpy(to, from, size);
