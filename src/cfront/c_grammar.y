@@ -25,6 +25,10 @@
 static_assert(std::is_trivially_copyable_v<kestrova::SourceSpan>);
 #define CFRONT_YYLTYPE_IS_TRIVIAL 1
 
+// The rules carry no values, only spans: their actions call into CParser. An empty value is
+// copied as nothing on every shift and reduction.
+struct CfrontNoValue {};
+
 // The generator's default span of a rule, with the most common case, a rule of one symbol (the
 // chains of the expression grammar), as one copy.
 #define YYLLOC_DEFAULT(Current, Rhs, N)                                       \
@@ -69,7 +73,7 @@ using ListKind = kestrova::CParser::ListKind;
 
 %define api.pure full
 %define api.prefix {cfront_yy}
-%define api.value.type {int}
+%define api.value.type {CfrontNoValue}
 %define api.location.type {kestrova::SourceSpan}
 %locations
 %parse-param {kestrova::CParser& parser}

@@ -1,7 +1,7 @@
 #include "cfront/c_lexer.h"
 
 #include <algorithm>
-#include <array>
+#include <cstring>
 
 #include "c_grammar.hpp"
 #include "c_lexer_scan.h"
@@ -30,13 +30,6 @@ void FoldLineBreaks(std::string_view raw, std::string& text, std::vector<size_t>
     }
     text.append(raw.substr(start));
 }
-
-// The bytes that change whether a literal's body can reach its closing quote.
-constexpr std::array<bool, 256> kQuoteOrEscape = [] {
-    std::array<bool, 256> table{};
-    table['\\'] = table['"'] = table['\''] = true;
-    return table;
-}();
 
 }  // namespace
 
@@ -112,31 +105,50 @@ bool CLexer::StartScan() {
 // characters but the backslash and its quote; it closes at the first quote of its kind in that
 // run. Whether a run from each offset reaches such a quote is found from the end backwards,
 // keeping only the answers for the next two offsets: a run of other characters passes on the
-// answer of the offset after it, so such runs are skipped whole.
+// answer of the offset after it, so only the quotes and backslashes are visited, each found by
+// memrchr from the last one of its kind (the library's search is many times faster than a loop
+// over the bytes in between, which are nearly all of a source).
 void CLexer::FindUnclosedQuotes() {
+    const char* const text = text_.data();
     const size_t size = text_.size();
     unclosed_.clear();
+    constexpr char kSpecial[] = {'\\', '"', '\''};
+    // One past the last byte of the kind before the given offset; 0 when there is none.
+    const auto lastBefore = [text](char kind, size_t offset) -> size_t {
+        const void* found = memrchr(text, kind, offset);
+        return found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - text) + 1
+                                : 0;
+    };
+    size_t after[3];  // of each kind, before the offsets visited so far
+    for (int kind = 0; kind < 3; ++kind) {
+        after[kind] = lastBefore(kSpecial[kind], size);
+    }
     bool stringFrom1 = false, stringFrom2 = false;  // a string run from i + 1, i + 2 closes
     bool charFrom1 = false, charFrom2 = false;      // the same for a character constant
-    for (size_t i = size; i-- > 0;) {
-        const char c = text_[i];
-        if (!kQuoteOrEscape[static_cast<unsigned char>(c)]) {
+    size_t end = size;  // the offset visited last
+    for (;;) {
+        const int kind = after[0] >= after[1] ? (after[0] >= after[2] ? 0 : 2)
+                                               : (after[1] >= after[2] ? 1 : 2);
+        if (after[kind] == 0) {
+            break;
+        }
+        const size_t i = after[kind] - 1;
+        after[kind] = lastBefore(kSpecial[kind], i);
+        if (i + 1 < end) {  // other characters between i and the offset visited last
             stringFrom2 = stringFrom1;
             charFrom2 = charFrom1;
-            while (i > 0 && !kQuoteOrEscape[static_cast<unsigned char>(text_[i - 1])]) {
-                --i;
-            }
-            continue;
         }
+        end = i;
+        const char c = text[i];
         bool stringFrom0 = c == '"' || stringFrom1;
         bool charFrom0 = c == '\'' || charFrom1;
         if (c == '\\') {
-            const bool escape = i + 1 < size && text_[i + 1] != '\n';
+            const bool escape = i + 1 < size && text[i + 1] != '\n';
             stringFrom0 = escape && stringFrom2;
             charFrom0 = escape && charFrom2;
         } else if (c == '"' && !stringFrom1) {
             MarkUnclosed(i, kUnclosedString);
-        } else if (c == '\'' && (i + 1 == size || text_[i + 1] == '\'' || !charFrom1)) {
+        } else if (c == '\'' && (i + 1 == size || text[i + 1] == '\'' || !charFrom1)) {
             // A character constant holds at least one character.
             MarkUnclosed(i, kUnclosedCharacter);
         }
