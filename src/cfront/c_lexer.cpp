@@ -125,10 +125,10 @@ void CLexer::FindUnclosedQuotes() {
     }
     bool stringFrom1 = false, stringFrom2 = false;  // a string run from i + 1, i + 2 closes
     bool charFrom1 = false, charFrom2 = false;      // the same for a character constant
-    size_t end = size;  // the offset visited last
+    size_t end = size;                              // the offset visited last
     for (;;) {
-        const int kind = after[0] >= after[1] ? (after[0] >= after[2] ? 0 : 2)
-                                               : (after[1] >= after[2] ? 1 : 2);
+        const int kind =
+            after[0] >= after[1] ? (after[0] >= after[2] ? 0 : 2) : (after[1] >= after[2] ? 1 : 2);
         if (after[kind] == 0) {
             break;
         }
