@@ -377,7 +377,9 @@ void CParser::NoteDeclaratorToken(int code, int position) {
                code == '}') {
         lastSeparator_ = position;
     }
-    NoteDimensionToken(code);
+    if (bracketDepth_ > 0 || code == '[') {  // nearly every token is neither
+        NoteDimensionToken(code);
+    }
 }
 
 // The text between brackets, for the dimension of an array declarator that ends with them. A

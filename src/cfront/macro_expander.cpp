@@ -74,8 +74,8 @@ bool MacroExpander::Next(PpToken& token) {
 
 bool MacroExpander::Pull(Stream& stream, PpToken& token) {
     if (!stream.tokens.empty()) {
-        token = std::move(stream.tokens.front());
-        stream.tokens.pop_front();
+        token = std::move(stream.tokens.back());
+        stream.tokens.pop_back();
         return true;
     }
     return stream.from_source && supply_.NextSourceToken(token);
@@ -114,7 +114,7 @@ bool MacroExpander::NextIn(Stream& stream, PpToken& token) {
                 return true;
             }
             if (open.code != '(') {
-                stream.tokens.push_front(std::move(open));
+                stream.tokens.push_back(std::move(open));
                 return true;
             }
             if (!CollectArguments(stream, *macro, arguments, commas, close)) {
@@ -137,8 +137,8 @@ bool MacroExpander::NextIn(Stream& stream, PpToken& token) {
             }
             return true;
         }
-        stream.tokens.insert(stream.tokens.begin(), std::make_move_iterator(result.begin()),
-                             std::make_move_iterator(result.end()));
+        stream.tokens.insert(stream.tokens.end(), std::make_move_iterator(result.rbegin()),
+                             std::make_move_iterator(result.rend()));
     }
 }
 
@@ -197,8 +197,8 @@ void MacroExpander::GiveBack(Stream& stream, PpToken open, Arguments& arguments,
     if (close.code != 0) {
         tokens.push_back(std::move(close));
     }
-    stream.tokens.insert(stream.tokens.begin(), std::make_move_iterator(tokens.begin()),
-                         std::make_move_iterator(tokens.end()));
+    stream.tokens.insert(stream.tokens.end(), std::make_move_iterator(tokens.rbegin()),
+                         std::make_move_iterator(tokens.rend()));
 }
 
 // An argument without a macro to expand, as most are, is itself.
@@ -213,7 +213,7 @@ std::optional<std::vector<PpToken>> MacroExpander::Expanded(const std::vector<Pp
         return std::nullopt;
     }
     ++argumentDepth_;
-    std::deque<PpToken> queue(tokens.begin(), tokens.end());
+    TokenStack queue(tokens.rbegin(), tokens.rend());
     Stream stream{queue, false};
     std::vector<PpToken> out;
     PpToken token;

@@ -8,7 +8,6 @@
 // positions, since they are the user's bytes. So a position always points into the user's file.
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <optional>
 #include <set>
@@ -64,7 +63,7 @@ public:
     // The next token with every macro expanded; false at the end of the source.
     bool Next(PpToken& token);
     // A token handed out that is to come again next.
-    void PushBack(PpToken token) { pending_.push_front(std::move(token)); }
+    void PushBack(PpToken token) { pending_.push_back(std::move(token)); }
     bool Idle() const { return pending_.empty(); }
     // Fewer tokens per invocation than kMaxTokensPerInvocation, for tests of the limit.
     void SetTokenAllowance(size_t tokens) { tokenAllowance_ = tokens; }
@@ -79,8 +78,11 @@ public:
     static constexpr size_t kMaxTokensPerInvocation = size_t{1} << 20;
 
 private:
+    // Tokens to be read before the source's, the next one last: a stream's front is taken and
+    // given back far more often than anything else is done to it.
+    using TokenStack = std::vector<PpToken>;
     struct Stream {
-        std::deque<PpToken>& tokens;
+        TokenStack& tokens;
         bool from_source;
     };
     using Arguments = std::vector<std::vector<PpToken>>;
@@ -103,7 +105,7 @@ private:
     void Paste(std::vector<PpToken>& out, std::vector<PpToken> right);
 
     TokenSupply& supply_;
-    std::deque<PpToken> pending_;
+    TokenStack pending_;
     // Every definition expanded so far: the names that tokens point to stay while they do.
     std::unordered_set<std::shared_ptr<const MacroDefinition>> expanded_;
     bool invocationsTaken_ = true;  // no argument list has failed
