@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cfront/condition.h"
+#include "cfront/word_hash.h"
 
 namespace kestrova {
 
@@ -49,13 +50,8 @@ public:
     std::shared_ptr<const MacroDefinition> Find(std::string_view name) const;
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>()(text);
-        }
-    };
-    std::unordered_map<std::string, std::shared_ptr<const MacroDefinition>, Hash, std::equal_to<>>
+    std::unordered_map<std::string, std::shared_ptr<const MacroDefinition>, WordHash,
+                       std::equal_to<>>
         macros_;
 };
 

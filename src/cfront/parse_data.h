@@ -6,6 +6,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "cfront/word_hash.h"
+
 namespace kestrova {
 
 class ParseData {
@@ -48,14 +50,9 @@ public:
     std::string_view CapturedText() const;
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-    };
-
     void AddFlags(std::string_view name, unsigned char flags);
 
-    std::unordered_map<std::string, unsigned char, Hash, std::equal_to<>> words_;
+    std::unordered_map<std::string, unsigned char, WordHash, std::equal_to<>> words_;
     std::string captured_;
     size_t capturedLength_ = 0;
 };
