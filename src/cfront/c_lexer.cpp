@@ -245,7 +245,8 @@ void CLexer::PushBack(int code) {
 }
 
 void CLexer::Restore(PpToken& token) {
-    tokenText_ = std::move(token.text);
+    ownText_ = std::move(token.text);
+    tokenText_ = ownText_;
     tokenPosition_ = token.position;
     line_ = token.line;
     tokenSpaceBefore_ = token.space_before;
@@ -326,7 +327,8 @@ int CLexer::LexSource() {
             const int code = inPlace_->LexSource();
             if (code != 0) {
                 inPlace_->NoteHandedOut(code);
-                tokenText_ = inPlace_->TokenText();
+                ownText_ = inPlace_->TokenText();
+                tokenText_ = ownText_;
                 tokenPosition_ = inPlacePosition_;
                 tokenSpaceBefore_ = inPlace_->tokenSpaceBefore_;
                 tokenInvocation_ = 0;
@@ -427,7 +429,7 @@ bool CLexer::SkipToClose() {
 int CLexer::CharacterCount() { return FileByteNumber(consumed_) - 1; }
 
 int CLexer::Token(int code, const char* text, size_t length) {
-    tokenText_.assign(text, length);
+    tokenText_ = std::string_view(text, length);
     tokenPosition_ = FileByteNumber(tokenStart_);
     tokenSpaceBefore_ = tokenStart_ != lastTokenEnd_;
     lastTokenEnd_ = consumed_;
@@ -451,7 +453,7 @@ std::string CLexer::Message() const {
                : Format("Found non-standard character at line %d\n", nonStandardLine_);
 }
 
-void CLexer::EndOfInput() { tokenText_.clear(); }
+void CLexer::EndOfInput() { tokenText_ = {}; }
 
 void CLexer::BeginDirective() {
     directive_.clear();

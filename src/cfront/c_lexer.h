@@ -88,7 +88,8 @@ public:
     // The next token code, 0 at end of input (for good).
     int NextToken();
 
-    const std::string& TokenText() const { return tokenText_; }
+    // Valid until the next token is taken.
+    std::string_view TokenText() const { return tokenText_; }
     int TokenPosition() const { return tokenPosition_; }
     // For a token that a macro's expansion made: where the outermost invocation begins and its
     // macro (0 and empty for the user's own tokens), and the macro from whose body it comes
@@ -208,7 +209,10 @@ private:
     int openParentheses_ = 0;
     std::vector<int> droppedCloses_;   // the nesting levels whose ")" closes an identity macro
     size_t tokenStart_ = 0;
-    std::string tokenText_;
+    // A token of the text scanned is read where it stands; any other (a macro's, a file's read in
+    // place) is kept in ownText_.
+    std::string_view tokenText_;
+    std::string ownText_;
     int tokenPosition_ = 0;
     bool tokenSpaceBefore_ = false;
     size_t lastTokenEnd_ = 0;

@@ -397,7 +397,8 @@ void CParser::NoteDimensionToken(int code) {
             if (!dimension_.empty()) {
                 dimension_ += ' ';
             }
-            dimension_ += invocation != 0 ? lexer_->TokenInvoked() : lexer_->TokenText();
+            dimension_ +=
+                invocation != 0 ? std::string_view(lexer_->TokenInvoked()) : lexer_->TokenText();
         }
         lastDimensionInvocation_ = invocation;
     }
@@ -407,7 +408,8 @@ void CParser::NoteDimensionToken(int code) {
 }
 
 void CParser::SyntaxError() {
-    message_ = Format("Error at line %d: %s\n", lexer_->Line(), lexer_->TokenText().c_str());
+    message_ = Format("Error at line %d: %s\n", lexer_->Line(),
+                      std::string(lexer_->TokenText()).c_str());
     errorPosition_ = lexer_->TokenPosition();
     errorToken_ = lexer_->TokenText();
     // A token of a macro's body stands at the outermost invocation, which the message names.
@@ -483,7 +485,7 @@ void CParser::MarkTypeLine(const SourceSpan& where) {
     }
 }
 
-void CParser::SetTypeName(const std::string& name, const SourceSpan& where) {
+void CParser::SetTypeName(std::string_view name, const SourceSpan& where) {
     MarkTypeLine(where);
     currentType_.name = name;
 }

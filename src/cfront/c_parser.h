@@ -100,7 +100,7 @@ public:
     void LowerDepth() { --declaratorDepth_; }
     void SetTypedef() { typedefFlag_ = true; }
     void SetExtern() { externFlag_ = true; }
-    void SetTypeName(const std::string& name, const SourceSpan& where);
+    void SetTypeName(std::string_view name, const SourceSpan& where);
     void SetTypedefName(const SourceSpan& where);
     void SetSigned(bool isSigned, const SourceSpan& where);
     void SetConst(const SourceSpan& where);

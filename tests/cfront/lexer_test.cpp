@@ -52,7 +52,7 @@ Scan ScanAll(const std::string& source, const TypeNameQuery& query) {
     EXPECT_TRUE(lexer.SetInput(source));
     Scan scan;
     while (const int code = lexer.NextToken()) {
-        scan.tokens.push_back({code, lexer.TokenText(), lexer.TokenPosition()});
+        scan.tokens.push_back({code, std::string(lexer.TokenText()), lexer.TokenPosition()});
     }
     scan.message = lexer.Message();
     scan.line = lexer.Line();

@@ -32,7 +32,8 @@ std::vector<Lexed> Tokens(const std::string& source, size_t allowance = 0) {
     std::vector<Lexed> tokens;
     while (lexer.NextToken() != 0) {
         tokens.push_back(
-            {lexer.TokenText(), lexer.TokenPosition(), lexer.TokenInvocation(), lexer.TokenMacro()});
+            {std::string(lexer.TokenText()), lexer.TokenPosition(), lexer.TokenInvocation(),
+             lexer.TokenMacro()});
     }
     return tokens;
 }
