@@ -158,6 +158,20 @@ void CLexer::FindUnclosedQuotes() {
         charFrom1 = charFrom0;
     }
     std::reverse(unclosed_.begin(), unclosed_.end());
+    nextUnclosed_ = 0;
+    nextUnclosedOffset_ = unclosed_.empty() ? SIZE_MAX : unclosed_.front().offset;
+}
+
+CLexer::Unclosed CLexer::UnclosedAtCursor() {
+    while (nextUnclosed_ < unclosed_.size() && unclosed_[nextUnclosed_].offset < consumed_) {
+        ++nextUnclosed_;
+    }
+    if (nextUnclosed_ == unclosed_.size()) {
+        nextUnclosedOffset_ = SIZE_MAX;
+        return kNothingUnclosed;
+    }
+    nextUnclosedOffset_ = unclosed_[nextUnclosed_].offset;
+    return nextUnclosedOffset_ == consumed_ ? unclosed_[nextUnclosed_].kind : kNothingUnclosed;
 }
 
 // Called from the end backwards. A wide or UTF prefix belongs to its literal's quote, so a token

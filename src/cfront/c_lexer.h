@@ -6,6 +6,7 @@
 // the system the sources come from; positions count it as the two bytes it is in the file.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -123,15 +124,10 @@ public:
     // For the scanner's actions.
     enum Unclosed { kNothingUnclosed, kUnclosedString, kUnclosedCharacter };
     // Whether the next token starts with a quote whose literal never closes. Asked after every
-    // token; the scan only moves forward, so a cursor over the few such offsets answers it.
+    // token; the scan only moves forward, so a cursor over the few such offsets answers it, and
+    // before the next of them the answer is known.
     Unclosed UnclosedAhead() {
-        while (nextUnclosed_ < unclosed_.size() && unclosed_[nextUnclosed_].offset < consumed_) {
-            ++nextUnclosed_;
-        }
-        if (nextUnclosed_ == unclosed_.size() || unclosed_[nextUnclosed_].offset != consumed_) {
-            return kNothingUnclosed;
-        }
-        return unclosed_[nextUnclosed_].kind;
+        return consumed_ < nextUnclosedOffset_ ? kNothingUnclosed : UnclosedAtCursor();
     }
     // After each rule's match, with the line the scanner has reached.
     void Advance(size_t length, int line) {
@@ -178,6 +174,7 @@ private:
     int IdentityMacro();
     bool StartScan();
     void FindUnclosedQuotes();
+    Unclosed UnclosedAtCursor();
     void MarkUnclosed(size_t quote, Unclosed kind);
     bool SkipParenthesised();
     bool SkipToClose();
@@ -202,6 +199,7 @@ private:
     };
     std::vector<UnclosedStart> unclosed_;
     size_t nextUnclosed_ = 0;
+    size_t nextUnclosedOffset_ = SIZE_MAX;  // that of unclosed_[nextUnclosed_], the most if none
     size_t consumed_ = 0;
     int line_ = 1;
     MacroExpander expander_{*this};
