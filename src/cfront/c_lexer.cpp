@@ -187,29 +187,13 @@ void CLexer::MarkUnclosed(size_t quote, Unclosed kind) {
     }
 }
 
-// «__attribute__((...))» vanishes; «asm volatile (...)» becomes one opaque token and
-// «typeof (...)» a type name, so that the grammar need not know what compilers put in them.
+// The words NextToken hands to CompilerWord are numbered in a row.
+static_assert(CLexer::kAsmWord > CLexer::kAttributeWord && CLexer::kTypeofWord > CLexer::kAsmWord &&
+              CLexer::kIdentityMacroWord == CLexer::kAttributeWord + 3);
+
 int CLexer::NextToken() {
     for (;;) {
         const int code = Lex();
-        if (code == kAttributeWord) {
-            SkipParenthesised();
-            continue;
-        }
-        if (code == kTypeofWord) {
-            PpToken word = Current();
-            if (!SkipParenthesised()) {
-                continue;
-            }
-            Restore(word);
-            return TYPE_NAME;
-        }
-        if (code == kIdentityMacroWord) {
-            if (const int word = IdentityMacro()) {
-                return word;
-            }
-            continue;
-        }
         if (code == '(') {
             ++openParentheses_;
         } else if (code == ')') {
@@ -220,24 +204,47 @@ int CLexer::NextToken() {
                 droppedCloses_.pop_back();
                 continue;
             }
+        } else if (code >= kAttributeWord && code <= kIdentityMacroWord) {
+            if (const int word = CompilerWord(code)) {
+                return word;
+            }
+            continue;
         }
-        if (code != kAsmWord) {
-            NoteHandedOut(code);
-            return code;
-        }
-        PpToken word = Current();
-        int next = Lex();
-        while (next == VOLATILE || next == GOTO || next == kAsmWord) {
-            next = Lex();
-        }
-        if (next == '(') {
-            SkipToClose();
-        } else {
-            PushBack(next);
+        NoteHandedOut(code);
+        return code;
+    }
+}
+
+// «__attribute__((...))» vanishes; «asm volatile (...)» becomes one opaque token and
+// «typeof (...)» a type name, so that the grammar need not know what compilers put in them.
+// The token to hand out for the word, 0 for none.
+int CLexer::CompilerWord(int code) {
+    if (code == kAttributeWord) {
+        SkipParenthesised();
+        return 0;
+    }
+    if (code == kIdentityMacroWord) {
+        return IdentityMacro();
+    }
+    PpToken word = Current();
+    if (code == kTypeofWord) {
+        if (!SkipParenthesised()) {
+            return 0;
         }
         Restore(word);
-        return ASM_TEXT;
+        return TYPE_NAME;
     }
+    int next = Lex();
+    while (next == VOLATILE || next == GOTO || next == kAsmWord) {
+        next = Lex();
+    }
+    if (next == '(') {
+        SkipToClose();
+    } else {
+        PushBack(next);
+    }
+    Restore(word);
+    return ASM_TEXT;
 }
 
 PpToken CLexer::Current() const {
@@ -284,35 +291,40 @@ const std::string& CLexer::NameOrEmpty(const std::string* name) {
 // through the expander.
 int CLexer::Lex() {
     for (;;) {
-        int code = 0;
         if (expander_.Idle()) {
-            code = LexSource();
+            const int code = LexSource();
             if (code != kWordToken) {
                 return code;
             }
             const TypeNameQuery::WordKind kind = parser_.KindOfWord(tokenText_);
             if (kind != TypeNameQuery::WordKind::kMacro) {
-                if ((code = WordCode(kind)) != 0) {
-                    return code;
+                if (const int word = WordCode(kind)) {
+                    return word;
                 }
                 continue;
             }
             PushBack(kWordToken);
         }
-        PpToken token;
-        if (!expander_.Next(token)) {
-            EndOfInput();
-            return 0;
-        }
-        code = token.code;
-        Restore(token);
-        if (code == kWordToken) {
-            code = WordCode(parser_.KindOfWord(tokenText_));
-        }
-        if (code != 0 && code != kHashToken && code != kHashHashToken) {
+        if (const int code = LexExpanded(); code >= 0) {
             return code;
         }
     }
+}
+
+// Apart from Lex, whose every call would otherwise set up the room of a token: the expander's
+// next token, 0 at the end of input, -1 for one that is not handed out.
+int CLexer::LexExpanded() {
+    PpToken token;
+    if (!expander_.Next(token)) {
+        EndOfInput();
+        return 0;
+    }
+    int code = token.code;
+    Restore(token);
+    if (code == kWordToken) {
+        code = WordCode(parser_.KindOfWord(tokenText_));
+    }
+    return code != 0 && code != kHashToken && code != kHashHashToken ? code : -1;
 }
 
 // What the parser takes a word for just now: a macro left unexpanded here (one inside its own
@@ -337,28 +349,36 @@ int CLexer::WordCode(TypeNameQuery::WordKind kind) {
 int CLexer::LexSource() {
     for (;;) {
         if (inPlace_ != nullptr) {
-            inPlaceStarted_ = true;
-            const int code = inPlace_->LexSource();
-            if (code != 0) {
-                inPlace_->NoteHandedOut(code);
-                ownText_ = inPlace_->TokenText();
-                tokenText_ = ownText_;
-                tokenPosition_ = inPlacePosition_;
-                tokenSpaceBefore_ = inPlace_->tokenSpaceBefore_;
-                tokenInvocation_ = 0;
-                tokenInvoked_ = nullptr;
-                tokenMacro_ = nullptr;
-                line_ = inPlaceLine_;
+            if (const int code = LexInPlace()) {
                 return code;
             }
-            inPlace_.reset();
-            inPlaceQuery_.reset();
         }
         const int code = cfront_yylex(scanner_);
         if (code != kInPlaceWord) {
             return code;
         }
     }
+}
+
+// The next token of the file read in place, 0 once it has ended (and it is let go).
+int CLexer::LexInPlace() {
+    inPlaceStarted_ = true;
+    const int code = inPlace_->LexSource();
+    if (code == 0) {
+        inPlace_.reset();
+        inPlaceQuery_.reset();
+        return 0;
+    }
+    inPlace_->NoteHandedOut(code);
+    ownText_ = inPlace_->TokenText();
+    tokenText_ = ownText_;
+    tokenPosition_ = inPlacePosition_;
+    tokenSpaceBefore_ = inPlace_->tokenSpaceBefore_;
+    tokenInvocation_ = 0;
+    tokenInvoked_ = nullptr;
+    tokenMacro_ = nullptr;
+    line_ = inPlaceLine_;
+    return code;
 }
 
 bool CLexer::NextSourceToken(PpToken& token) {

@@ -155,6 +155,7 @@ public:
 
 private:
     static const std::string& NameOrEmpty(const std::string* name);
+    int CompilerWord(int code);
     void NoteHandedOut(int code);
     int FileByteNumber(size_t offset);
     PpToken Current() const;
@@ -165,8 +166,10 @@ private:
     int Lex();
     // The grammar's code of a word of that kind, 0 for one that is dropped.
     static int WordCode(TypeNameQuery::WordKind kind);
+    int LexExpanded();
     // The scanner's next token, or that of a file included in place; words unclassified.
     int LexSource();
+    int LexInPlace();
     bool NextSourceToken(PpToken& token) override;
     std::shared_ptr<const MacroDefinition> ExpandableMacro(std::string_view word) override;
     std::vector<PpToken> Tokenize(std::string_view text) override;
