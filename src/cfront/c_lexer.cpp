@@ -462,17 +462,6 @@ bool CLexer::SkipToClose() {
 
 int CLexer::CharacterCount() { return FileByteNumber(consumed_) - 1; }
 
-int CLexer::Token(int code, const char* text, size_t length) {
-    tokenText_ = std::string_view(text, length);
-    tokenPosition_ = FileByteNumber(tokenStart_);
-    tokenSpaceBefore_ = tokenStart_ != lastTokenEnd_;
-    lastTokenEnd_ = consumed_;
-    tokenInvocation_ = 0;
-    tokenInvoked_ = nullptr;
-    tokenMacro_ = nullptr;
-    return code;
-}
-
 // Only the line is kept: a source may hold a great many such characters.
 void CLexer::NonStandardCharacter() {
     if (trace_) {
@@ -715,7 +704,7 @@ bool CLexer::Conditional(std::string_view keyword, std::string_view rest) {
 }
 
 // Offsets only grow while scanning, so the count of folded pairs before them is kept as it goes.
-int CLexer::FileByteNumber(size_t offset) {
+int CLexer::FoldedByteNumber(size_t offset) {
     while (foldedBefore_ < folded_.size() && folded_[foldedBefore_] < offset) {
         ++foldedBefore_;
     }

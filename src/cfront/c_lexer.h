@@ -135,7 +135,17 @@ public:
         consumed_ += length;
         line_ = line;
     }
-    int Token(int code, const char* text, size_t length);
+    // In line, as every token of the source comes through it.
+    int Token(int code, const char* text, size_t length) {
+        tokenText_ = std::string_view(text, length);
+        tokenPosition_ = FileByteNumber(tokenStart_);
+        tokenSpaceBefore_ = tokenStart_ != lastTokenEnd_;
+        lastTokenEnd_ = consumed_;
+        tokenInvocation_ = 0;
+        tokenInvoked_ = nullptr;
+        tokenMacro_ = nullptr;
+        return code;
+    }
     bool ScansMacroBody() const { return macroBody_; }
     void CountMessageLine() { ++messageLine_; }
     void NonStandardCharacter();
@@ -157,7 +167,10 @@ private:
     static const std::string& NameOrEmpty(const std::string* name);
     int CompilerWord(int code);
     void NoteHandedOut(int code);
-    int FileByteNumber(size_t offset);
+    int FileByteNumber(size_t offset) {
+        return folded_.empty() ? static_cast<int>(offset + 1) : FoldedByteNumber(offset);
+    }
+    int FoldedByteNumber(size_t offset);
     PpToken Current() const;
     // The token handed out last, with the given code, to be handed out again next.
     void PushBack(int code);
