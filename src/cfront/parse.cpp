@@ -38,6 +38,12 @@ struct Outcome {
 Outcome RunParse(CProgram& program, std::string_view source,
                  std::optional<std::string> includeFolder, CParser::Dialect dialect,
                  bool expandMacros = true, std::string* owned = nullptr) {
+    // A function definition takes this many bytes of a source or more: room for that many records
+    // from the start spares the moves, and the fresh pages, of every doubling as they come. Room
+    // never filled is never touched, so it takes no memory.
+    constexpr size_t kSourceBytesPerFunction = 128;
+    const size_t sourceSize = owned != nullptr ? owned->size() : source.size();
+    program.functions.reserve(program.functions.size() + sourceSize / kSourceBytesPerFunction);
     CParser parser(program, std::move(includeFolder), dialect);
     parser.SetMacroExpansion(expandMacros);
     CLexer lexer(parser);
