@@ -457,6 +457,9 @@ void CParser::EndMembers() {
 void CParser::UseIdentifier() {
     if (currentFunction_) {
         std::vector<std::string>& uses = currentFunction_->uses;
+        if (!uses.empty() && uses.back() == lastIdentifier_) {
+            return;  // a name used again at once, as «b->x = b->y» does, is there already
+        }
         uses.push_back(lastIdentifier_);
         // Kept a set as it grows, so that it holds each name once rather than each use.
         if (uses.size() >= std::max<size_t>(kUsesCompacted, 2 * usesCompacted_)) {
