@@ -40,7 +40,8 @@ Outcome RunParse(CProgram& program, std::string_view source,
                  bool expandMacros = true, std::string* owned = nullptr) {
     // A function definition takes this many bytes of a source or more: room for that many records
     // from the start spares the moves, and the fresh pages, of every doubling as they come. Room
-    // never filled is never touched, so it takes no memory.
+    // never filled is never written, and the pages of a large block that are not written take no
+    // memory.
     constexpr size_t kSourceBytesPerFunction = 128;
     const size_t sourceSize = owned != nullptr ? owned->size() : source.size();
     program.functions.reserve(program.functions.size() + sourceSize / kSourceBytesPerFunction);
