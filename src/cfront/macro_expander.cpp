@@ -148,7 +148,10 @@ bool MacroExpander::CollectArguments(Stream& stream, const MacroDefinition& macr
                                      Arguments& arguments, std::vector<PpToken>& commas,
                                      PpToken& close) {
     const size_t named = macro.parameters.size();
-    arguments.emplace_back();
+    // Room for an argument of a few tokens at once, as most are, rather than growing to it.
+    constexpr size_t kArgumentRoom = 8;
+    arguments.reserve(std::max<size_t>(named, 1));
+    arguments.emplace_back().reserve(kArgumentRoom);
     size_t taken = 0;
     int depth = 0;
     for (;;) {
@@ -165,7 +168,7 @@ bool MacroExpander::CollectArguments(Stream& stream, const MacroDefinition& macr
         // The variadic parameter takes the rest, commas and all.
         if (token.code == ',' && depth == 0 && !(macro.variadic && arguments.size() >= named)) {
             commas.push_back(std::move(token));
-            arguments.emplace_back();
+            arguments.emplace_back().reserve(kArgumentRoom);
             continue;
         }
         arguments.back().push_back(std::move(token));
@@ -251,13 +254,16 @@ std::vector<PpToken> MacroExpander::Substitute(const MacroDefinition& macro, con
     const size_t size = body.size();
     const int invocation = name.invocation != 0 ? name.invocation : name.position;
     const std::string* invoked = name.invocation != 0 ? name.invoked : &macro.name;
-    const auto asBody = [&](PpToken token) {
+    const auto makeBody = [&](PpToken& token) {
         token.position = invocation;
         token.line = name.line;
         token.invocation = invocation;
         token.invoked = invoked;
         token.body_of = &macro.name;
         token.parameter = -1;
+    };
+    const auto asBody = [&](PpToken token) {
+        makeBody(token);
         return token;
     };
     const auto spelled = [&](const std::vector<PpToken>& tokens) {
@@ -266,7 +272,7 @@ std::vector<PpToken> MacroExpander::Substitute(const MacroDefinition& macro, con
             if (token.body_of == nullptr && token.position > 0) {
                 spelledPositions_.insert(token.position);
             }
-            out.push_back(asBody(token));
+            makeBody(out.emplace_back(token));
         }
         return out;
     };
@@ -353,7 +359,7 @@ std::vector<PpToken> MacroExpander::Substitute(const MacroDefinition& macro, con
             substituted(expanded[parameter] ? *expanded[parameter] : arguments[parameter], out);
             continue;
         }
-        out.push_back(asBody(token));
+        makeBody(out.emplace_back(token));  // made where it stays: most tokens take this way
     }
     std::erase_if(out, [](const PpToken& token) { return token.code == kPlacemarker; });
     for (PpToken& token : out) {
