@@ -436,7 +436,10 @@ void CParser::FreeStack(void* block) {
 void CParser::IdentifierAccepted() {
     lastIdentifier_ = lexer_->TokenText();
     lastIdentifierPosition_ = lexer_->TokenPosition();
-    lastIdentifierMacro_ = lexer_->TokenMacro();
+    const std::string& macro = lexer_->TokenMacro();
+    if (!macro.empty() || !lastIdentifierMacro_.empty()) {  // nearly every name is the file's
+        lastIdentifierMacro_ = macro;
+    }
 }
 
 void CParser::BeginMembers() {
@@ -706,7 +709,7 @@ void CParser::MarkSoleBody(const SourceSpan& body) {
 }
 
 void CParser::BeginFunction() {
-    currentFunction_ = std::make_unique<CFuncDef>();
+    currentFunction_.emplace();
     usesCompacted_ = 0;
     lastCall_.reset();
     CFuncDef& function = *currentFunction_;

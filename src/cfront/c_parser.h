@@ -187,7 +187,7 @@ private:
     bool collecting_ = false;
     bool tagFlag_ = false;
     bool inFunction_ = false;
-    std::unique_ptr<CFuncDef> currentFunction_;
+    std::optional<CFuncDef> currentFunction_;
     size_t usesCompacted_ = 0;  // its names used after their last sorting
     std::optional<size_t> lastCall_;
     std::string message_;
