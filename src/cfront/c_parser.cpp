@@ -360,28 +360,6 @@ void CParser::AdoptIncludedFunctions(CProgram& included, const std::string& path
     }
 }
 
-int CParser::NextToken(SourceSpan& location) {
-    const int code = lexer_->NextToken();
-    location.first_line = location.last_line = lexer_->Line();
-    location.first_column = location.last_column = lexer_->TokenPosition();
-    NoteDeclaratorToken(code, location.first_column);
-    return code;
-}
-
-// Where the last "*" and the last token that ends a declaration's specifiers stand, so that a
-// const can tell whether it qualifies what a pointer points to or the pointer itself.
-void CParser::NoteDeclaratorToken(int code, int position) {
-    if (code == '*') {
-        lastStar_ = position;
-    } else if (code == '(' || code == ')' || code == ',' || code == ';' || code == '{' ||
-               code == '}') {
-        lastSeparator_ = position;
-    }
-    if (bracketDepth_ > 0 || code == '[') {  // nearly every token is neither
-        NoteDimensionToken(code);
-    }
-}
-
 // The text between brackets, for the dimension of an array declarator that ends with them. A
 // macro's expansion counts as the macro's name, as the file spells it («v[N]»).
 void CParser::NoteDimensionToken(int code) {

@@ -73,9 +73,27 @@ public:
     // Without expansion, a macro that stands for code is a name, as before macros were expanded.
     void SetMacroExpansion(bool on) { expandMacros_ = on; }
 
-    // For the generated parser.
-    int NextToken(SourceSpan& location);
-    void NoteDeclaratorToken(int code, int position);
+    // For the generated parser; in line, as it asks for every token.
+    int NextToken(SourceSpan& location) {
+        const int code = lexer_->NextToken();
+        location.first_line = location.last_line = lexer_->Line();
+        location.first_column = location.last_column = lexer_->TokenPosition();
+        NoteDeclaratorToken(code, location.first_column);
+        return code;
+    }
+    // Where the last "*" and the last token that ends a declaration's specifiers stand, so that a
+    // const can tell whether it qualifies what a pointer points to or the pointer itself.
+    void NoteDeclaratorToken(int code, int position) {
+        if (code == '*') {
+            lastStar_ = position;
+        } else if (code == '(' || code == ')' || code == ',' || code == ';' || code == '{' ||
+                   code == '}') {
+            lastSeparator_ = position;
+        }
+        if (bracketDepth_ > 0 || code == '[') {  // nearly every token is neither
+            NoteDimensionToken(code);
+        }
+    }
     void NoteDimensionToken(int code);
     void SyntaxError();
     void NestingTooDeep();

@@ -4,11 +4,6 @@
 
 namespace kestrova {
 
-ParseData& ParseData::Instance() {
-    static ParseData data;
-    return data;
-}
-
 void ParseData::ClearTypeNames() {
     decltype(words_)().swap(words_);
 }

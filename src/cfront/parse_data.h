@@ -12,7 +12,10 @@ namespace kestrova {
 
 class ParseData {
 public:
-    static ParseData& Instance();
+    static ParseData& Instance() {
+        static ParseData data;
+        return data;
+    }
 
     // Emptied whenever a parser is created.
     void ClearTypeNames();
