@@ -89,7 +89,7 @@ public:
     // The next token code, 0 at end of input (for good).
     int NextToken();
 
-    // Valid until the next token is taken.
+    // Valid until the next token is taken, and while the lexer holds its input.
     std::string_view TokenText() const { return tokenText_; }
     int TokenPosition() const { return tokenPosition_; }
     // For a token that a macro's expansion made: where the outermost invocation begins and its

@@ -32,19 +32,31 @@ struct Outcome {
     bool capturedFromSource = false;
 };
 
+// Room for the records of a source's functions from the start spares the moves, onto fresh pages,
+// of every doubling as they come: one for each 128 bytes, which the densest sources come near,
+// and no more than 64 MiB of them. Room never filled is never written, and the pages of a large
+// block that are not written take no memory; where even the room cannot be had (a limit on the
+// process's memory), the records grow as they come.
+void ReserveFunctionRecords(CProgram& program, size_t sourceSize) {
+    constexpr size_t kSourceBytesPerFunction = 128;
+    constexpr size_t kMostRecords = (size_t{64} << 20) / sizeof(CFuncDef);
+    const size_t records = std::min(sourceSize / kSourceBytesPerFunction, kMostRecords);
+    if (program.functions.capacity() - program.functions.size() >= records) {
+        return;
+    }
+    try {
+        program.functions.reserve(program.functions.size() + records);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 // With owned, the source is the bytes it holds, handed to the lexer; after a parse that fails they
 // are back in owned for the next try and the report, and the captured text may be their beginning
 // (capturedFromSource); after one that succeeds they have gone into the captured text.
 Outcome RunParse(CProgram& program, std::string_view source,
                  std::optional<std::string> includeFolder, CParser::Dialect dialect,
                  bool expandMacros = true, std::string* owned = nullptr) {
-    // A function definition takes this many bytes of a source or more: room for that many records
-    // from the start spares the moves, and the fresh pages, of every doubling as they come. Room
-    // never filled is never written, and the pages of a large block that are not written take no
-    // memory.
-    constexpr size_t kSourceBytesPerFunction = 128;
-    const size_t sourceSize = owned != nullptr ? owned->size() : source.size();
-    program.functions.reserve(program.functions.size() + sourceSize / kSourceBytesPerFunction);
+    ReserveFunctionRecords(program, owned != nullptr ? owned->size() : source.size());
     CParser parser(program, std::move(includeFolder), dialect);
     parser.SetMacroExpansion(expandMacros);
     CLexer lexer(parser);
