@@ -219,6 +219,7 @@ std::optional<std::vector<PpToken>> MacroExpander::Expanded(const std::vector<Pp
     TokenStack queue(tokens.rbegin(), tokens.rend());
     Stream stream{queue, false};
     std::vector<PpToken> out;
+    out.reserve(tokens.size());
     PpToken token;
     while (NextIn(stream, token)) {
         out.push_back(std::move(token));
@@ -288,9 +289,13 @@ std::vector<PpToken> MacroExpander::Substitute(const MacroDefinition& macro, con
     std::vector<std::optional<std::vector<PpToken>>> expanded(arguments.size());
     std::vector<bool> expandedYet(arguments.size(), false);
     std::vector<PpToken> out;
+    // The body and an argument for each time its parameter stands in it («((a) < (b) ? (a) :
+    // (b))» takes each twice), as they come before any of them is expanded.
     size_t expected = size;
-    for (const std::vector<PpToken>& argument : arguments) {
-        expected += argument.size();
+    for (const PpToken& token : body) {
+        if (token.parameter >= 0 && macro.function_like) {
+            expected += arguments[static_cast<size_t>(token.parameter)].size();
+        }
     }
     out.reserve(std::min(expected, kMaxPendingTokens));
     const size_t variadic = macro.variadic ? macro.parameters.size() - 1 : size_t(-1);
@@ -362,8 +367,16 @@ std::vector<PpToken> MacroExpander::Substitute(const MacroDefinition& macro, con
         makeBody(out.emplace_back(token));  // made where it stays: most tokens take this way
     }
     std::erase_if(out, [](const PpToken& token) { return token.code == kPlacemarker; });
+    // The tokens of one expansion in an argument share their set, so the union made for one is
+    // taken for those after it with the same set: nested macros made a new set for every token.
+    HideSet unitedFrom;  // none: the source's tokens, whose union is the macro's set
+    HideSet united = hide;
     for (PpToken& token : out) {
-        token.hide = Union(token.hide, hide);
+        if (token.hide != unitedFrom) {
+            unitedFrom = token.hide;
+            united = Union(token.hide, hide);
+        }
+        token.hide = united;
     }
     return out;
 }
