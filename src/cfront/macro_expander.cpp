@@ -69,6 +69,11 @@ bool MacroExpander::Next(PpToken& token) {
     Stream stream{pending_, true};
     const bool any = NextIn(stream, token);
     expansionsInARow_ = 0;
+    // The room of a great expansion is not kept for the rest of the source once it is read.
+    constexpr size_t kKeptRoom = 4096;
+    if (pending_.empty() && pending_.capacity() > kKeptRoom) {
+        TokenStack().swap(pending_);
+    }
     return any;
 }
 
