@@ -247,9 +247,11 @@ int CLexer::CompilerWord(int code) {
     return ASM_TEXT;
 }
 
-PpToken CLexer::Current() const {
+PpToken CLexer::Current() {
     PpToken token;
-    token.text = tokenText_;
+    token.text = !ownText_.empty() && tokenText_.data() == ownText_.data()
+                     ? keptTexts_.Keep(tokenText_)
+                     : tokenText_;
     token.position = tokenPosition_;
     token.line = line_;
     token.space_before = tokenSpaceBefore_;
@@ -266,8 +268,7 @@ void CLexer::PushBack(int code) {
 }
 
 void CLexer::Restore(PpToken& token) {
-    ownText_ = std::move(token.text);
-    tokenText_ = ownText_;
+    tokenText_ = token.text;
     tokenPosition_ = token.position;
     line_ = token.line;
     tokenSpaceBefore_ = token.space_before;
@@ -406,7 +407,7 @@ public:
 
 }  // namespace
 
-std::vector<PpToken> CLexer::Tokenize(std::string_view text) {
+std::vector<PpToken> CLexer::Tokenize(std::string_view text, TokenTexts& texts) {
     static const BodyQuery query;
     CLexer body(query);
     body.macroBody_ = true;
@@ -417,6 +418,7 @@ std::vector<PpToken> CLexer::Tokenize(std::string_view text) {
     cfront_yy_not_at_line_start(body.scanner_);
     PpToken token;
     while (body.NextSourceToken(token)) {
+        token.text = texts.Keep(token.text);  // out of the scanner's copy, which goes
         tokens.push_back(std::move(token));
     }
     return tokens;

@@ -171,7 +171,7 @@ private:
         return folded_.empty() ? static_cast<int>(offset + 1) : FoldedByteNumber(offset);
     }
     int FoldedByteNumber(size_t offset);
-    PpToken Current() const;
+    PpToken Current();
     // The token handed out last, with the given code, to be handed out again next.
     void PushBack(int code);
     void Restore(PpToken& token);
@@ -185,7 +185,7 @@ private:
     int LexInPlace();
     bool NextSourceToken(PpToken& token) override;
     std::shared_ptr<const MacroDefinition> ExpandableMacro(std::string_view word) override;
-    std::vector<PpToken> Tokenize(std::string_view text) override;
+    std::vector<PpToken> Tokenize(std::string_view text, TokenTexts& texts) override;
     bool IncludeInPlace(std::string_view name);
     int IdentityMacro();
     bool StartScan();
@@ -223,10 +223,12 @@ private:
     int openParentheses_ = 0;
     std::vector<int> droppedCloses_;   // the nesting levels whose ")" closes an identity macro
     size_t tokenStart_ = 0;
-    // A token of the text scanned is read where it stands; any other (a macro's, a file's read in
-    // place) is kept in ownText_.
+    // A token of the text scanned is read where it stands, one of a macro where its expander or
+    // its body keeps it; that of a file read in place is copied into ownText_, and kept in
+    // keptTexts_ once it goes into the expander.
     std::string_view tokenText_;
     std::string ownText_;
+    TokenTexts keptTexts_;
     int tokenPosition_ = 0;
     bool tokenSpaceBefore_ = false;
     size_t lastTokenEnd_ = 0;

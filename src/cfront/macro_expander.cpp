@@ -14,53 +14,8 @@ constexpr int kPlacemarker = 1013;
 // that a definition that doubles at each level cannot take the machine's memory.
 constexpr size_t kMaxPendingTokens = size_t{1} << 18;
 
-bool Hides(const HideSet& hide, std::string_view name) {
-    return hide && std::find(hide->begin(), hide->end(), name) != hide->end();
-}
-
-// A token of the source has no hide set; the one of its macro alone is made once per macro.
-HideSet With(const HideSet& hide, const MacroDefinition& macro) {
-    if (!hide) {
-        if (!macro.self_hide) {
-            macro.self_hide = std::make_shared<const std::vector<std::string>>(1, macro.name);
-        }
-        return macro.self_hide;
-    }
-    auto names = std::make_shared<std::vector<std::string>>(*hide);
-    names->push_back(macro.name);
-    return names;
-}
-
-HideSet Intersection(const HideSet& a, const HideSet& b) {
-    if (!a || !b) {
-        return nullptr;
-    }
-    auto names = std::make_shared<std::vector<std::string>>();
-    for (const std::string& name : *a) {
-        if (Hides(b, name)) {
-            names->push_back(name);
-        }
-    }
-    return names->empty() ? nullptr : HideSet(std::move(names));
-}
-
-HideSet Union(const HideSet& own, const HideSet& added) {
-    if (!own || own == added) {
-        return added;
-    }
-    auto names = std::make_shared<std::vector<std::string>>(*own);
-    if (added) {
-        for (const std::string& name : *added) {
-            if (!Hides(own, name)) {
-                names->push_back(name);
-            }
-        }
-    }
-    return names;
-}
-
 bool IsLiteral(const PpToken& token) {
-    return token.text.find_first_of("\"'") != std::string::npos;
+    return token.text.find_first_of("\"'") != std::string_view::npos;
 }
 
 }  // namespace
@@ -113,7 +68,7 @@ bool MacroExpander::NextIn(Stream& stream, PpToken& token) {
         PpToken open;
         PpToken close;
         if (!macro->function_like) {
-            result = Substitute(*macro, token, arguments, With(token.hide, *macro));
+            result = Substitute(*macro, token, arguments, hideSets_.With(token.hide, macro->name));
         } else {
             if (!Pull(stream, open)) {
                 return true;
@@ -122,6 +77,7 @@ bool MacroExpander::NextIn(Stream& stream, PpToken& token) {
                 stream.tokens.push_back(std::move(open));
                 return true;
             }
+            commas = TakeRoom(0);
             if (!CollectArguments(stream, *macro, arguments, commas, close)) {
                 // Not an invocation the compiler would take, which it would not compile: the
                 // tokens stay as they were, and no later list is collected, so that a file of
@@ -130,8 +86,9 @@ bool MacroExpander::NextIn(Stream& stream, PpToken& token) {
                 GiveBack(stream, std::move(open), arguments, commas, close);
                 return true;
             }
-            result = Substitute(*macro, token, arguments,
-                                With(Intersection(token.hide, close.hide), *macro));
+            result = Substitute(
+                *macro, token, arguments,
+                hideSets_.With(hideSets_.Intersection(token.hide, close.hide), macro->name));
         }
         tokensMade_ += result.size();
         if (stream.tokens.size() + result.size() > kMaxPendingTokens ||
@@ -144,6 +101,37 @@ bool MacroExpander::NextIn(Stream& stream, PpToken& token) {
         }
         stream.tokens.insert(stream.tokens.end(), std::make_move_iterator(result.rbegin()),
                              std::make_move_iterator(result.rend()));
+        GiveRoom(result);
+        GiveRoom(arguments);
+        GiveRoom(commas);
+    }
+}
+
+std::vector<PpToken> MacroExpander::TakeRoom(size_t tokens) {
+    std::vector<PpToken> room;
+    if (!spareRoom_.empty()) {
+        room = std::move(spareRoom_.back());
+        spareRoom_.pop_back();
+    }
+    room.reserve(tokens);
+    return room;
+}
+
+// What is kept is bounded, in vectors and in the room of each, so that a great expansion's room
+// is not held for the rest of the source.
+void MacroExpander::GiveRoom(std::vector<PpToken>& tokens) {
+    constexpr size_t kKeptVectors = 64;
+    constexpr size_t kKeptTokens = 256;
+    tokens.clear();
+    if (tokens.capacity() != 0 && tokens.capacity() <= kKeptTokens &&
+        spareRoom_.size() < kKeptVectors) {
+        spareRoom_.push_back(std::move(tokens));
+    }
+}
+
+void MacroExpander::GiveRoom(Arguments& arguments) {
+    for (std::vector<PpToken>& argument : arguments) {
+        GiveRoom(argument);
     }
 }
 
@@ -156,7 +144,7 @@ bool MacroExpander::CollectArguments(Stream& stream, const MacroDefinition& macr
     // Room for an argument of a few tokens at once, as most are, rather than growing to it.
     constexpr size_t kArgumentRoom = 8;
     arguments.reserve(std::max<size_t>(named, 1));
-    arguments.emplace_back().reserve(kArgumentRoom);
+    arguments.push_back(TakeRoom(kArgumentRoom));
     size_t taken = 0;
     int depth = 0;
     for (;;) {
@@ -173,7 +161,7 @@ bool MacroExpander::CollectArguments(Stream& stream, const MacroDefinition& macr
         // The variadic parameter takes the rest, commas and all.
         if (token.code == ',' && depth == 0 && !(macro.variadic && arguments.size() >= named)) {
             commas.push_back(std::move(token));
-            arguments.emplace_back().reserve(kArgumentRoom);
+            arguments.push_back(TakeRoom(kArgumentRoom));
             continue;
         }
         arguments.back().push_back(std::move(token));
@@ -221,21 +209,24 @@ std::optional<std::vector<PpToken>> MacroExpander::Expanded(const std::vector<Pp
         return std::nullopt;
     }
     ++argumentDepth_;
-    TokenStack queue(tokens.rbegin(), tokens.rend());
+    TokenStack queue = TakeRoom(tokens.size());
+    queue.assign(tokens.rbegin(), tokens.rend());
     Stream stream{queue, false};
-    std::vector<PpToken> out;
-    out.reserve(tokens.size());
+    std::vector<PpToken> out = TakeRoom(tokens.size());
     PpToken token;
     while (NextIn(stream, token)) {
         out.push_back(std::move(token));
     }
     --argumentDepth_;
+    GiveRoom(queue);
     return out;
 }
 
 const std::vector<PpToken>& MacroExpander::BodyTokens(const MacroDefinition& macro) {
     if (!macro.tokens) {
-        std::vector<PpToken> tokens = supply_.Tokenize(macro.body);
+        auto body = std::make_shared<MacroBodyTokens>();
+        std::vector<PpToken>& tokens = body->tokens;
+        tokens = supply_.Tokenize(macro.body, body->texts);
         for (PpToken& token : tokens) {
             if (token.code != kWordToken) {
                 continue;
@@ -246,16 +237,16 @@ const std::vector<PpToken>& MacroExpander::BodyTokens(const MacroDefinition& mac
                 token.parameter = static_cast<int>(parameter - macro.parameters.begin());
             }
         }
-        macro.tokens = std::make_shared<const std::vector<PpToken>>(std::move(tokens));
+        macro.tokens = std::move(body);
     }
-    return *macro.tokens;
+    return macro.tokens->tokens;
 }
 
 // The body with its parameters replaced. An argument that is only substituted keeps its own
 // positions, so that a call in it is rewritten where the user wrote it; what «#» or «##» spell
 // is the body's, and the user's bytes it spells are noted, since a rewrite would change it.
 std::vector<PpToken> MacroExpander::Substitute(const MacroDefinition& macro, const PpToken& name,
-                                               Arguments& arguments, const HideSet& hide) {
+                                               Arguments& arguments, HideSet hide) {
     const std::vector<PpToken>& body = BodyTokens(macro);
     const size_t size = body.size();
     const int invocation = name.invocation != 0 ? name.invocation : name.position;
@@ -291,9 +282,12 @@ std::vector<PpToken> MacroExpander::Substitute(const MacroDefinition& macro, con
             }
         }
     };
-    std::vector<std::optional<std::vector<PpToken>>> expanded(arguments.size());
-    std::vector<bool> expandedYet(arguments.size(), false);
-    std::vector<PpToken> out;
+    // Each argument's expansion, made at its parameter's first use that takes it expanded.
+    struct Expansion {
+        bool made = false;
+        std::optional<std::vector<PpToken>> tokens;
+    };
+    std::vector<Expansion> expanded(arguments.size());
     // The body and an argument for each time its parameter stands in it («((a) < (b) ? (a) :
     // (b))» takes each twice), as they come before any of them is expanded.
     size_t expected = size;
@@ -302,7 +296,7 @@ std::vector<PpToken> MacroExpander::Substitute(const MacroDefinition& macro, con
             expected += arguments[static_cast<size_t>(token.parameter)].size();
         }
     }
-    out.reserve(std::min(expected, kMaxPendingTokens));
+    std::vector<PpToken> out = TakeRoom(std::min(expected, kMaxPendingTokens));
     const size_t variadic = macro.variadic ? macro.parameters.size() - 1 : size_t(-1);
     const bool noVariadic = macro.variadic && arguments[variadic].empty();
     std::vector<size_t> optCloses;  // the «)» of each «__VA_OPT__(» being read
@@ -362,11 +356,12 @@ std::vector<PpToken> MacroExpander::Substitute(const MacroDefinition& macro, con
                 out.insert(out.end(), raw.begin(), raw.end());
                 continue;
             }
-            if (!expandedYet[parameter]) {
-                expanded[parameter] = Expanded(arguments[parameter]);
-                expandedYet[parameter] = true;
+            Expansion& expansion = expanded[parameter];
+            if (!expansion.made) {
+                expansion.tokens = Expanded(arguments[parameter]);
+                expansion.made = true;
             }
-            substituted(expanded[parameter] ? *expanded[parameter] : arguments[parameter], out);
+            substituted(expansion.tokens ? *expansion.tokens : arguments[parameter], out);
             continue;
         }
         makeBody(out.emplace_back(token));  // made where it stays: most tokens take this way
@@ -374,14 +369,19 @@ std::vector<PpToken> MacroExpander::Substitute(const MacroDefinition& macro, con
     std::erase_if(out, [](const PpToken& token) { return token.code == kPlacemarker; });
     // The tokens of one expansion in an argument share their set, so the union made for one is
     // taken for those after it with the same set: nested macros made a new set for every token.
-    HideSet unitedFrom;  // none: the source's tokens, whose union is the macro's set
+    HideSet unitedFrom = nullptr;  // none: the source's tokens, whose union is the macro's set
     HideSet united = hide;
     for (PpToken& token : out) {
         if (token.hide != unitedFrom) {
             unitedFrom = token.hide;
-            united = Union(token.hide, hide);
+            united = hideSets_.Union(token.hide, hide);
         }
         token.hide = united;
+    }
+    for (Expansion& expansion : expanded) {
+        if (expansion.tokens) {
+            GiveRoom(*expansion.tokens);
+        }
     }
     return out;
 }
@@ -416,9 +416,9 @@ PpToken MacroExpander::Stringized(const std::vector<PpToken>& argument) {
         }
     }
     text += '"';
-    std::vector<PpToken> tokens = supply_.Tokenize(text);
+    std::vector<PpToken> tokens = supply_.Tokenize(text, madeTexts_);
     if (tokens.size() != 1) {
-        tokens = supply_.Tokenize("\"\"");
+        tokens = supply_.Tokenize("\"\"", madeTexts_);
     }
     return tokens.empty() ? PpToken() : std::move(tokens.front());
 }
@@ -433,10 +433,12 @@ void MacroExpander::Paste(std::vector<PpToken>& out, std::vector<PpToken> right)
     if (out.back().code == kPlacemarker) {
         out.pop_back();
     } else {
-        std::vector<PpToken> made = supply_.Tokenize(out.back().text + right.front().text);
+        std::string pasted(out.back().text);
+        pasted += right.front().text;
+        std::vector<PpToken> made = supply_.Tokenize(pasted, madeTexts_);
         if (made.size() == 1) {
             out.back().code = made.front().code;
-            out.back().text = std::move(made.front().text);
+            out.back().text = made.front().text;
             out.back().painted = false;
             ++first;
         }

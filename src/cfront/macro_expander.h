@@ -16,15 +16,17 @@
 #include <unordered_set>
 #include <vector>
 
+#include "cfront/hide_sets.h"
 #include "cfront/macro_table.h"
+#include "cfront/token_texts.h"
 
 namespace kestrova {
 
-using HideSet = std::shared_ptr<const std::vector<std::string>>;
-
 struct PpToken {
     int code = 0;  // the grammar's code, or kWordToken for a word not yet classified
-    std::string text;
+    // The source's bytes, or a text kept by the one that made the token (the lexer, the
+    // expander, a macro's body), which keeps it as long as the token may be.
+    std::string_view text;
     int position = 0;  // 1-based byte of the user's file
     int line = 1;
     bool space_before = false;  // for «#»
@@ -35,8 +37,14 @@ struct PpToken {
     int invocation = 0;
     const std::string* invoked = nullptr;
     const std::string* body_of = nullptr;
-    HideSet hide;
+    HideSet hide = nullptr;  // made by the expander that made the token, and kept by it
     int parameter = -1;  // in a macro's body: the parameter it names
+};
+
+// A macro's body as tokens, which view the texts kept with them.
+struct MacroBodyTokens {
+    TokenTexts texts;
+    std::vector<PpToken> tokens;
 };
 
 // Token codes besides the grammar's, far above them.
@@ -52,8 +60,8 @@ public:
     virtual bool NextSourceToken(PpToken& token) = 0;
     // The macro a word names, when it is one to expand.
     virtual std::shared_ptr<const MacroDefinition> ExpandableMacro(std::string_view word) = 0;
-    // The tokens of a text: a macro's body, or what «#» or «##» made.
-    virtual std::vector<PpToken> Tokenize(std::string_view text) = 0;
+    // The tokens of a text (a macro's body, or what «#» or «##» made), their texts kept in texts.
+    virtual std::vector<PpToken> Tokenize(std::string_view text, TokenTexts& texts) = 0;
 };
 
 class MacroExpander {
@@ -98,14 +106,22 @@ private:
     // The argument with its macros expanded; none when it has none to expand.
     std::optional<std::vector<PpToken>> Expanded(const std::vector<PpToken>& tokens);
     std::vector<PpToken> Substitute(const MacroDefinition& macro, const PpToken& name,
-                                    Arguments& arguments, const HideSet& hide);
+                                    Arguments& arguments, HideSet hide);
     const std::vector<PpToken>& BodyTokens(const MacroDefinition& macro);
     static size_t MatchingClose(const std::vector<PpToken>& body, size_t open);
     PpToken Stringized(const std::vector<PpToken>& argument);
     void Paste(std::vector<PpToken>& out, std::vector<PpToken> right);
+    // Room for tokens, from what an earlier expansion gave back: an invocation would otherwise
+    // take a block of memory for each argument, its expansion and its argument's expansion.
+    std::vector<PpToken> TakeRoom(size_t tokens);
+    void GiveRoom(std::vector<PpToken>& tokens);
+    void GiveRoom(Arguments& arguments);
 
     TokenSupply& supply_;
     TokenStack pending_;
+    HideSets hideSets_;
+    std::vector<std::vector<PpToken>> spareRoom_;
+    TokenTexts madeTexts_;  // of the tokens that «#» and «##» made
     // Every definition expanded so far: the names that tokens point to stay while they do.
     std::unordered_set<std::shared_ptr<const MacroDefinition>> expanded_;
     bool invocationsTaken_ = true;  // no argument list has failed

@@ -14,7 +14,7 @@
 
 namespace kestrova {
 
-struct PpToken;
+struct MacroBodyTokens;
 
 // One #define as written: the text of its body, and a function-like macro's parameters
 // (a variadic one's last is "__VA_ARGS__", or the name before its «...»).
@@ -24,10 +24,8 @@ struct MacroDefinition {
     std::vector<std::string> parameters;
     bool variadic = false;
     std::string body;
-    // The body's tokens, made by the lexer at the first expansion, and the hide set of the
-    // macro alone; never changed after.
-    mutable std::shared_ptr<const std::vector<PpToken>> tokens;
-    mutable std::shared_ptr<const std::vector<std::string>> self_hide;
+    // The body's tokens, made by the lexer at the first expansion; never changed after.
+    mutable std::shared_ptr<const MacroBodyTokens> tokens;
 };
 
 // Reads the parameter list and body after a function-like macro's name («(a, b) a + b», the text
