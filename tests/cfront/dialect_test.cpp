@@ -201,6 +201,25 @@ TEST_F(Headers, IncludedSourcesBringTheirFunctions) {
     EXPECT_EQ(script, "#include \"lib/helper.c\"\r\nvoid top(int *p) { scale(p); bump(p); }\r\n");
 }
 
+// A table read in place whose entries invoke macros, with an argument over two lines, a macro in
+// an argument, «#» and «##»: the tokens the expander holds outlive the included file's own text.
+TEST_F(Headers, MacrosOfATableReadInPlaceExpand) {
+    scratch_.Write("table.inc", "Q(1),\nQ(lookup(2)\n  + 1), Q(P),\nJ(we, ight)(S(t[0]))\n");
+    const std::string source =
+        "#define Q(x) ((x) * 2 + lookup(x))\n#define P weight(3)\n#define S(x) #x\n"
+        "#define J(a, b) a ## b\nint lookup(int v);\nvoid fill(int *t)\n{\n    int table[] = {\n"
+        "#include \"table.inc\"\n    };\n    *t = table[0];\n}\n";
+    const CProgram program = ParsedFile(source);
+    EXPECT_EQ(LogText(), "");
+    ASSERT_EQ(program.functions.size(), 1u);
+    Strings callees;
+    for (const CCallSite& call : program.functions[0].calls) {
+        callees.push_back(call.callee);
+    }
+    EXPECT_EQ(callees, (Strings{"lookup", "lookup", "lookup", "lookup", "weight", "lookup",
+                                "weight", "weight"}));
+}
+
 // Headers that include each other under other names, as gcc reads them: each file once. The parse
 // and the list of headers to copy once overflowed the stack on "./a.h", "././a.h", ...
 TEST_F(Headers, HeadersThatIncludeEachOtherAreReadOnce) {
