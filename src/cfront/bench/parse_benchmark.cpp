@@ -1,8 +1,8 @@
 // How long the C parse takes on a large source. The source is generated: stages with their own
-// typedefs, macros, helpers, loops, calls, comments and literals, about 1 MB in all; and 4 MB of
-// stages that take their types from a header beside them.
+// typedefs, macros, helpers, loops, calls, comments and literals, about 1 MB in all; 4 MB of
+// stages that take their types from a header beside them; and a megabyte of nested macros.
 // "--write-source PATH" writes the 4 MB source to PATH and its header, bench.h, beside it, so that
-// other tools can be timed on the same input.
+// other tools can be timed on the same input; "--write-macro-source PATH" the macro-heavy megabyte.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -87,11 +87,41 @@ const std::string& SourceWithHeader() {
     return source;
 }
 
+// A megabyte that invokes a macro every few tokens, nested as libraries nest them, with the
+// variadic, «#» and «##» forms.
+const std::string& MacroHeavySource() {
+    static const std::string source = [] {
+        std::string text =
+            "int printf(const char *format, ...);\n"
+            "#define MIN(a, b) ((a) < (b) ? (a) : (b))\n#define MAX(a, b) ((a) > (b) ? (a) : (b))\n"
+            "#define CLAMP(x, lo, hi) MIN(MAX(x, lo), hi)\n#define FIELD(s, f) ((s)->f)\n"
+            "#define LOG(format, ...) printf(format, ##__VA_ARGS__)\n#define CAT(a, b) a##b\n"
+            "#define STR(x) #x\n#define N 16\nstruct s { int a, b, c; };\n\n";
+        for (int i = 0; text.size() < 1000000; ++i) {
+            const std::string n = std::to_string(i);
+            text += "int f" + n +
+                    "(struct s *p, int x)\n{\n"
+                    "    int y = CLAMP(x, FIELD(p, a), FIELD(p, b));\n"
+                    "    LOG(\"%d %s\\n\", y, STR(f" +
+                    n +
+                    "));\n"
+                    "    return MAX(y, N) + CAT(x, ) + MIN(FIELD(p, c), " +
+                    n + ");\n}\n\n";
+        }
+        return text;
+    }();
+    return source;
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    return static_cast<bool>(file);
+}
+
 bool WriteSourceWithHeader(const std::filesystem::path& path) {
-    std::ofstream(path, std::ios::binary) << SourceWithHeader();
-    std::ofstream header(path.parent_path() / "bench.h", std::ios::binary);
-    header << BenchHeader();
-    return static_cast<bool>(header);
+    return WriteFile(path, SourceWithHeader()) &&
+           WriteFile(path.parent_path() / "bench.h", BenchHeader());
 }
 
 void BM_ParseMegabyte(benchmark::State& state) {
@@ -148,6 +178,19 @@ void BM_ProgramFactsMegabyte(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgramFactsMegabyte)->Unit(benchmark::kMillisecond);
 
+void BM_ParseMacroHeavy(benchmark::State& state) {
+    const std::string& source = MacroHeavySource();
+    for (auto _ : state) {
+        kestrova::CProgram program;
+        if (kestrova::ParseSource(program, source) != 0) {
+            state.SkipWithError("the generated source did not parse");
+        }
+        benchmark::DoNotOptimize(program.functions.size());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));
+}
+BENCHMARK(BM_ParseMacroHeavy)->Unit(benchmark::kMillisecond);
+
 // Quotes that never close, each of which a naive scan would follow to the end of the input.
 void BM_ParseUnclosedQuotes(benchmark::State& state) {
     std::string source;
@@ -171,6 +214,9 @@ BENCHMARK(BM_ParseUnclosedQuotes)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--write-source") == 0) {
         return WriteSourceWithHeader(std::filesystem::absolute(argv[2])) ? 0 : 1;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--write-macro-source") == 0) {
+        return WriteFile(argv[2], MacroHeavySource()) ? 0 : 1;
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
