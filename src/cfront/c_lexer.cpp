@@ -226,7 +226,7 @@ int CLexer::CompilerWord(int code) {
     if (code == kIdentityMacroWord) {
         return IdentityMacro();
     }
-    PpToken word = Current();
+    PpToken word = Held();
     if (code == kTypeofWord) {
         if (!SkipParenthesised()) {
             return 0;
@@ -252,12 +252,22 @@ PpToken CLexer::Current() {
     token.text = !ownText_.empty() && tokenText_.data() == ownText_.data()
                      ? keptTexts_.Keep(tokenText_)
                      : tokenText_;
+    token.made = tokenMade_;
     token.position = tokenPosition_;
     token.line = line_;
     token.space_before = tokenSpaceBefore_;
     token.invocation = tokenInvocation_;
     token.invoked = tokenInvoked_;
     token.body_of = tokenMacro_;
+    return token;
+}
+
+// The token just handed out, to be restored after more are taken: the expander lets go of the
+// text of one that «#» or «##» made as soon as none of them waits to be read.
+PpToken CLexer::Held() {
+    PpToken token = Current();
+    token.text = keptTexts_.Keep(token.text);
+    token.made = false;
     return token;
 }
 
@@ -269,6 +279,7 @@ void CLexer::PushBack(int code) {
 
 void CLexer::Restore(PpToken& token) {
     tokenText_ = token.text;
+    tokenMade_ = token.made;
     tokenPosition_ = token.position;
     line_ = token.line;
     tokenSpaceBefore_ = token.space_before;
@@ -373,6 +384,7 @@ int CLexer::LexInPlace() {
     inPlace_->NoteHandedOut(code);
     ownText_ = inPlace_->TokenText();
     tokenText_ = ownText_;
+    tokenMade_ = false;
     tokenPosition_ = inPlacePosition_;
     tokenSpaceBefore_ = inPlace_->tokenSpaceBefore_;
     tokenInvocation_ = 0;
@@ -427,7 +439,7 @@ std::vector<PpToken> CLexer::Tokenize(std::string_view text, TokenTexts& texts) 
 // With an identity macro's name just scanned: its "(" and the ")" that matches it vanish, and 0
 // tells the caller to go on. Without a parenthesis after it, the name is an identifier.
 int CLexer::IdentityMacro() {
-    PpToken word = Current();
+    PpToken word = Held();
     const int next = Lex();
     if (next == '(') {
         droppedCloses_.push_back(++openParentheses_);
@@ -478,7 +490,10 @@ std::string CLexer::Message() const {
                : Format("Found non-standard character at line %d\n", nonStandardLine_);
 }
 
-void CLexer::EndOfInput() { tokenText_ = {}; }
+void CLexer::EndOfInput() {
+    tokenText_ = {};
+    tokenMade_ = false;
+}
 
 void CLexer::BeginDirective() {
     directive_.clear();

@@ -138,6 +138,7 @@ public:
     // In line, as every token of the source comes through it.
     int Token(int code, const char* text, size_t length) {
         tokenText_ = std::string_view(text, length);
+        tokenMade_ = false;
         tokenPosition_ = FileByteNumber(tokenStart_);
         tokenSpaceBefore_ = tokenStart_ != lastTokenEnd_;
         lastTokenEnd_ = consumed_;
@@ -172,6 +173,7 @@ private:
     }
     int FoldedByteNumber(size_t offset);
     PpToken Current();
+    PpToken Held();
     // The token handed out last, with the given code, to be handed out again next.
     void PushBack(int code);
     void Restore(PpToken& token);
@@ -227,6 +229,7 @@ private:
     // its body keeps it; that of a file read in place is copied into ownText_, and kept in
     // keptTexts_ once it goes into the expander.
     std::string_view tokenText_;
+    bool tokenMade_ = false;  // the expander keeps the text, which «#» or «##» made
     std::string ownText_;
     TokenTexts keptTexts_;
     int tokenPosition_ = 0;

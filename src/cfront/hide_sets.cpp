@@ -15,17 +15,27 @@ HideSet HideSets::Intern(HideNames names) {
     return &*sets_.insert(std::move(names)).first;
 }
 
+template <class MakeNames>
+HideSet HideSets::Made(Memo& memo, const void* a, const void* b, const MakeNames& names) {
+    const std::pair<const void*, const void*> key{a, b};
+    if (const auto made = memo.find(key); made != memo.end()) {
+        return made->second;
+    }
+    // Made before it is noted, so that a failure to make it notes nothing.
+    const HideSet set = Intern(names());
+    memo.emplace(key, set);
+    return set;
+}
+
 HideSet HideSets::With(HideSet hide, const std::string& name) {
-    const auto [made, added] = withs_.try_emplace({hide, &name}, nullptr);
-    if (added) {
+    return Made(withs_, hide, &name, [&] {
         HideNames names;
         if (hide != nullptr) {
             names = *hide;
         }
         names.emplace_back(name);
-        made->second = Intern(std::move(names));
-    }
-    return made->second;
+        return names;
+    });
 }
 
 HideSet HideSets::Union(HideSet own, HideSet added) {
@@ -35,17 +45,15 @@ HideSet HideSets::Union(HideSet own, HideSet added) {
     if (added == nullptr) {
         return own;
     }
-    const auto [made, fresh] = unions_.try_emplace({own, added}, nullptr);
-    if (fresh) {
+    return Made(unions_, own, added, [&] {
         HideNames names = *own;
         for (const std::string_view name : *added) {
             if (!Hides(own, name)) {
                 names.push_back(name);
             }
         }
-        made->second = Intern(std::move(names));
-    }
-    return made->second;
+        return names;
+    });
 }
 
 HideSet HideSets::Intersection(HideSet a, HideSet b) {
@@ -55,17 +63,15 @@ HideSet HideSets::Intersection(HideSet a, HideSet b) {
     if (a == b) {
         return a;
     }
-    const auto [made, fresh] = intersections_.try_emplace({a, b}, nullptr);
-    if (fresh) {
+    return Made(intersections_, a, b, [&] {
         HideNames names;
         for (const std::string_view name : *a) {
             if (Hides(b, name)) {
                 names.push_back(name);
             }
         }
-        made->second = Intern(std::move(names));
-    }
-    return made->second;
+        return names;
+    });
 }
 
 }  // namespace kestrova

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <set>
 #include <string>
 #include <string_view>
@@ -39,12 +38,15 @@ class HideSets {
             return static_cast<size_t>(a * 0x9E3779B97F4A7C15u ^ (b + (a >> 7)));
         }
     };
-    using Made = std::unordered_map<std::pair<const void*, const void*>, HideSet, PairHash>;
+    // The sets made from two others (or a set and a name), by their addresses.
+    using Memo = std::unordered_map<std::pair<const void*, const void*>, HideSet, PairHash>;
+    template <class MakeNames>
+    HideSet Made(Memo& memo, const void* a, const void* b, const MakeNames& names);
 
     std::set<HideNames> sets_;  // a set's address stays while the table does
-    Made withs_;
-    Made unions_;
-    Made intersections_;
+    Memo withs_;
+    Memo unions_;
+    Memo intersections_;
 };
 
 }  // namespace kestrova

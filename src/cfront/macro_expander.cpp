@@ -21,6 +21,7 @@ bool IsLiteral(const PpToken& token) {
 }  // namespace
 
 bool MacroExpander::Next(PpToken& token) {
+    LetGoOfMadeTexts();
     Stream stream{pending_, true};
     const bool any = NextIn(stream, token);
     expansionsInARow_ = 0;
@@ -30,6 +31,17 @@ bool MacroExpander::Next(PpToken& token) {
         TokenStack().swap(pending_);
     }
     return any;
+}
+
+// Once at most one token waits, and not one that shows a made text: the token handed out last is
+// read no more (the lexer keeps what it holds on to), and one that the lexer handed back is its
+// own. Looked at only then, so that a long expansion is not searched at every token; it drains to
+// that before the source is read on.
+void MacroExpander::LetGoOfMadeTexts() {
+    if (!madeTexts_.Empty() && pending_.size() <= 1 &&
+        (pending_.empty() || !pending_.back().made)) {
+        madeTexts_.Clear();
+    }
 }
 
 bool MacroExpander::Pull(Stream& stream, PpToken& token) {
@@ -420,7 +432,11 @@ PpToken MacroExpander::Stringized(const std::vector<PpToken>& argument) {
     if (tokens.size() != 1) {
         tokens = supply_.Tokenize("\"\"", madeTexts_);
     }
-    return tokens.empty() ? PpToken() : std::move(tokens.front());
+    if (tokens.empty()) {
+        return PpToken();
+    }
+    tokens.front().made = true;
+    return std::move(tokens.front());
 }
 
 // The last token of out and the first of right become one token; where they make none, the
@@ -439,6 +455,7 @@ void MacroExpander::Paste(std::vector<PpToken>& out, std::vector<PpToken> right)
         if (made.size() == 1) {
             out.back().code = made.front().code;
             out.back().text = made.front().text;
+            out.back().made = true;
             out.back().painted = false;
             ++first;
         }

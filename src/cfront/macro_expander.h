@@ -31,6 +31,7 @@ struct PpToken {
     int line = 1;
     bool space_before = false;  // for «#»
     bool painted = false;       // met inside its own macro's expansion: never expanded
+    bool made = false;  // its text is one that «#» or «##» made, which the expander keeps
     // Where the outermost invocation that produced the token begins (0 outside any) and its
     // macro's name; the name of the macro from whose body the token comes, none for the user's
     // own bytes. The names belong to definitions the expander keeps.
@@ -121,7 +122,10 @@ private:
     TokenStack pending_;
     HideSets hideSets_;
     std::vector<std::vector<PpToken>> spareRoom_;
-    TokenTexts madeTexts_;  // of the tokens that «#» and «##» made
+    // Of the tokens that «#» and «##» made, let go once none of them waits to be read: a «#» of a
+    // long expansion makes a long text.
+    TokenTexts madeTexts_;
+    void LetGoOfMadeTexts();
     // Every definition expanded so far: the names that tokens point to stay while they do.
     std::unordered_set<std::shared_ptr<const MacroDefinition>> expanded_;
     bool invocationsTaken_ = true;  // no argument list has failed

@@ -1,6 +1,11 @@
 #include "cfront_test_support.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cstdio>
 
 namespace kestrova::testing {
 
@@ -65,5 +70,48 @@ std::string WithLineEnd(const std::string& text, LineEnd lineEnd) {
 }
 
 const char* LineEndName(LineEnd lineEnd) { return lineEnd == LineEnd::kCrLf ? "CrLf" : "Lf"; }
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KESTROVA_SHADOW_MEMORY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define KESTROVA_SHADOW_MEMORY 1
+#endif
+#endif
+
+std::optional<int> ParseUnderMemoryLimit(std::string source, size_t bytes,
+                                         const std::function<bool(const CProgram&)>& check) {
+#if defined(KESTROVA_SHADOW_MEMORY)
+    (void)source, (void)bytes, (void)check;
+    return std::nullopt;
+#else
+    const pid_t child = ::fork();
+    if (child < 0) {
+        return 2;
+    }
+    if (child == 0) {
+        long pages = 0;
+        std::FILE* statm = std::fopen("/proc/self/statm", "r");
+        if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) {
+            ::_exit(2);
+        }
+        std::fclose(statm);
+        const rlim_t used =
+            static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+        const rlimit limit{used + bytes, used + bytes};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) {
+            ::_exit(2);
+        }
+        CProgram program;
+        const bool parsed = ParseSourceOf(program, std::move(source), "limited.c") == 0;
+        ::_exit(parsed && check(program) ? 0 : 1);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) {
+        return 2;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+#endif
+}
 
 }  // namespace kestrova::testing

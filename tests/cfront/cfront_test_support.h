@@ -1,6 +1,8 @@
 // Helpers of the C front-end tests: parsing a text, and the same source with either line end.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "cfront/cfront.h"
@@ -23,6 +25,13 @@ class ParsingTest : public KestrovaTest {
 protected:
     CProgram Parsed(const std::string& source);
 };
+
+// Parses the source in a child process whose memory may grow by at most bytes past what it holds
+// at its start. The child's exit: 0 when the parse succeeded and the program passed the check, 1
+// when not, 2 when the limit could not be set, 128 and the signal when one ended it. None under a
+// sanitizer, whose shadow memory does not fit under such a limit.
+std::optional<int> ParseUnderMemoryLimit(std::string source, size_t bytes,
+                                         const std::function<bool(const CProgram&)>& check);
 
 enum class LineEnd { kLf, kCrLf };
 std::string WithLineEnd(const std::string& text, LineEnd lineEnd);

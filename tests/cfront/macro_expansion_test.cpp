@@ -192,5 +192,46 @@ TEST(MacroExpansion, StopsADefinitionThatDoublesAtEachLevel) {
     EXPECT_EQ(tokens.back().text, ";");
 }
 
+// A word that «##» made and the lexer holds while it reads on (an identity macro's name, typeof,
+// asm) keeps its text after the expander lets go of what it made, at the next macro.
+TEST(MacroExpansion, PastedWordsOutliveTheirExpansion) {
+    const std::string macros = "#define CAT(a, b) a ## b\n#define P(x) x\n#define FOO 1\n";
+    const struct {
+        const char* source;
+        const char* expansion;
+    } rows[] = {
+        {"CAT(P, ) FOO\n", "P1"},
+        {"CAT(type, of)(FOO) y;\n", "typeofy;"},
+        {"CAT(as, m)(FOO);\n", "asm;"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(Expansion(macros + row.source), row.expansion) << row.source;
+    }
+}
+
+// What «#» makes lasts while its token does, not for the rest of the parse: each of these calls
+// stringizes an expansion of 33 kB, and all of them kept would take 66 MB.
+TEST(MacroExpansion, WhatAHashMakesGoesWithItsToken) {
+    std::string source = "#define S(x) #x\n#define X(a) S(a)\n#define B0";
+    for (int i = 0; i < 8; ++i) {
+        source += " " + std::string(64, static_cast<char>('a' + i));
+    }
+    source +=
+        "\n#define B1 B0 B0 B0 B0 B0 B0 B0 B0\n#define B2 B1 B1 B1 B1 B1 B1 B1 B1\n"
+        "void g(const char *s);\nvoid f(void)\n{\n";
+    for (int i = 0; i < 2000; ++i) {
+        source += "    g(X(B2 " + std::to_string(i) + "));\n";
+    }
+    source += "}\n";
+    const std::optional<int> exit =
+        ParseUnderMemoryLimit(std::move(source), size_t{24} << 20, [](const CProgram& program) {
+            return program.functions.size() == 1 && program.functions[0].calls.size() == 2000;
+        });
+    if (!exit) {
+        GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+    }
+    EXPECT_EQ(*exit, 0);
+}
+
 }  // namespace
 }  // namespace kestrova::testing

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -147,48 +143,20 @@ TEST_F(ProgramModel, MissingFile) {
 // The room a parse takes for the records of its functions is only a head start: where a limit on
 // the process's memory leaves none for the records a source of that size could hold, the source
 // is parsed all the same. Its memory is the source's, then, which the limit leaves room for.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define KESTROVA_SHADOW_MEMORY 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define KESTROVA_SHADOW_MEMORY 1
-#endif
-#endif
-
 TEST_F(ProgramModel, ParsesWhereNoRoomForItsRecordsCanBeHad) {
-#if defined(KESTROVA_SHADOW_MEMORY)
-    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
-#else
     constexpr size_t kBytes = size_t{16} << 20;  // room for its records: twice as much
     std::string source = "char data[] = \"";
     source.reserve(kBytes + 64);  // read as a file is, with room for the scanner's end marks
     source.append(kBytes, 'x');
     source += "\";\nvoid f(void) {}\n";
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        long pages = 0;
-        std::FILE* statm = std::fopen("/proc/self/statm", "r");
-        if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) {
-            ::_exit(2);
-        }
-        std::fclose(statm);
-        const rlim_t used =
-            static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
-        const rlimit limit{used + (rlim_t{24} << 20), used + (rlim_t{24} << 20)};
-        if (::setrlimit(RLIMIT_AS, &limit) != 0) {
-            ::_exit(2);
-        }
-        CProgram program;
-        const bool parsed = ParseSourceOf(program, std::move(source), "data.c") == 0 &&
-                            program.functions.size() == 1 && program.functions[0].name == "f";
-        ::_exit(parsed ? 0 : 1);
+    const std::optional<int> exit =
+        ParseUnderMemoryLimit(std::move(source), size_t{24} << 20, [](const CProgram& program) {
+            return program.functions.size() == 1 && program.functions[0].name == "f";
+        });
+    if (!exit) {
+        GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the parse died of signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-#endif
+    EXPECT_EQ(*exit, 0);
 }
 
 }  // namespace

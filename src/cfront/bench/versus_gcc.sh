@@ -12,7 +12,7 @@ paired --memory \
   -- gcc -fsyntax-only "$work/bench.c"
 
 "$build/src/cfront/bench/cfront_parse_benchmark" --write-macro-source "$work/macros.c" >/dev/null
-paired \
+paired --memory \
   --label "--dump-program of 1 MB of nested macros vs gcc -fsyntax-only" \
   -- "$build/src/batch/kestrova-batch" --dump-program "$work/macros.c" \
   -- gcc -fsyntax-only "$work/macros.c"
