@@ -124,8 +124,7 @@ bool WriteSourceWithHeader(const std::filesystem::path& path) {
            WriteFile(path.parent_path() / "bench.h", BenchHeader());
 }
 
-void BM_ParseMegabyte(benchmark::State& state) {
-    const std::string& source = MegabyteSource();
+void ParseEachIteration(benchmark::State& state, const std::string& source) {
     for (auto _ : state) {
         kestrova::CProgram program;
         if (kestrova::ParseSource(program, source) != 0) {
@@ -135,6 +134,8 @@ void BM_ParseMegabyte(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));
 }
+
+void BM_ParseMegabyte(benchmark::State& state) { ParseEachIteration(state, MegabyteSource()); }
 BENCHMARK(BM_ParseMegabyte)->Unit(benchmark::kMillisecond);
 
 void BM_ParseWithHeader(benchmark::State& state) {
@@ -178,17 +179,7 @@ void BM_ProgramFactsMegabyte(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgramFactsMegabyte)->Unit(benchmark::kMillisecond);
 
-void BM_ParseMacroHeavy(benchmark::State& state) {
-    const std::string& source = MacroHeavySource();
-    for (auto _ : state) {
-        kestrova::CProgram program;
-        if (kestrova::ParseSource(program, source) != 0) {
-            state.SkipWithError("the generated source did not parse");
-        }
-        benchmark::DoNotOptimize(program.functions.size());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));
-}
+void BM_ParseMacroHeavy(benchmark::State& state) { ParseEachIteration(state, MacroHeavySource()); }
 BENCHMARK(BM_ParseMacroHeavy)->Unit(benchmark::kMillisecond);
 
 // Quotes that never close, each of which a naive scan would follow to the end of the input.
