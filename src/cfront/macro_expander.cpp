@@ -33,15 +33,19 @@ bool MacroExpander::Next(PpToken& token) {
     return any;
 }
 
-// Once at most one token waits, and not one that shows a made text: the token handed out last is
-// read no more (the lexer keeps what it holds on to), and one that the lexer handed back is its
-// own. Looked at only then, so that a long expansion is not searched at every token; it drains to
-// that before the source is read on.
+// Once at most one token waits: the token handed out last is read no more (the lexer keeps what
+// it holds on to), and the one waiting keeps its text in a store of its own. Looked at only then,
+// so that a long expansion is not searched at every token; an expansion drains to that before
+// the source is read on, also a chain of invocations whose macro's name «##» makes each time.
 void MacroExpander::LetGoOfMadeTexts() {
-    if (!madeTexts_.Empty() && pending_.size() <= 1 &&
-        (pending_.empty() || !pending_.back().made)) {
-        madeTexts_.Clear();
+    if (madeTexts_.Empty() || pending_.size() > 1) {
+        return;
     }
+    TokenTexts kept;
+    if (!pending_.empty() && pending_.back().made) {
+        pending_.back().text = kept.Keep(pending_.back().text);
+    }
+    madeTexts_ = std::move(kept);  // a kept text's node moves with the store
 }
 
 bool MacroExpander::Pull(Stream& stream, PpToken& token) {
@@ -72,6 +76,7 @@ bool MacroExpander::NextIn(Stream& stream, PpToken& token) {
         // A macro's name in the user's bytes, outside any invocation, begins one of its own.
         if (token.invocation == 0 && stream.from_source) {
             tokensMade_ = 0;
+            bytesMade_ = 0;
         }
         expanded_.insert(macro);
         std::vector<PpToken> result;
@@ -428,7 +433,12 @@ PpToken MacroExpander::Stringized(const std::vector<PpToken>& argument) {
         }
     }
     text += '"';
-    std::vector<PpToken> tokens = supply_.Tokenize(text, madeTexts_);
+    // Past the bytes an invocation may make, as where the text is no literal: the empty one.
+    const bool allowed = MayMake(text.size());
+    std::vector<PpToken> tokens;
+    if (allowed) {
+        tokens = supply_.Tokenize(text, madeTexts_);
+    }
     if (tokens.size() != 1) {
         tokens = supply_.Tokenize("\"\"", madeTexts_);
     }
@@ -437,6 +447,16 @@ PpToken MacroExpander::Stringized(const std::vector<PpToken>& argument) {
     }
     tokens.front().made = true;
     return std::move(tokens.front());
+}
+
+// Bytes of text that «#» and «##» make count against an invocation's allowance as its tokens do:
+// a «#» of a «#» doubles the text, so thirty nested ones would make gigabytes.
+bool MacroExpander::MayMake(size_t bytes) {
+    if (bytes > kMaxBytesPerInvocation - std::min(bytesMade_, kMaxBytesPerInvocation)) {
+        return false;
+    }
+    bytesMade_ += bytes;
+    return true;
 }
 
 // The last token of out and the first of right become one token; where they make none, the
@@ -451,7 +471,10 @@ void MacroExpander::Paste(std::vector<PpToken>& out, std::vector<PpToken> right)
     } else {
         std::string pasted(out.back().text);
         pasted += right.front().text;
-        std::vector<PpToken> made = supply_.Tokenize(pasted, madeTexts_);
+        std::vector<PpToken> made;
+        if (MayMake(pasted.size())) {
+            made = supply_.Tokenize(pasted, madeTexts_);
+        }
         if (made.size() == 1) {
             out.back().code = made.front().code;
             out.back().text = made.front().text;

@@ -85,8 +85,9 @@ public:
     // each level would otherwise make 2^n tokens. Real macros stay far below.
     static constexpr int kMaxExpansionsPerToken = 1000;
     static constexpr size_t kMaxTokensPerInvocation = size_t{1} << 20;
+    static constexpr size_t kMaxBytesPerInvocation = size_t{1} << 24;  // made by «#» and «##»
 
-private:
+  private:
     // Tokens to be read before the source's, the next one last: a stream's front is taken and
     // given back far more often than anything else is done to it.
     using TokenStack = std::vector<PpToken>;
@@ -134,6 +135,8 @@ private:
     static constexpr int kMaxArgumentDepth = 64;
     int expansionsInARow_ = 0;
     size_t tokensMade_ = 0;  // by the invocation in the source being expanded
+    size_t bytesMade_ = 0;   // of texts, by «#» and «##» in it
+    bool MayMake(size_t bytes);
     size_t tokenAllowance_ = kMaxTokensPerInvocation;
 };
 

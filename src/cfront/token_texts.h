@@ -18,7 +18,6 @@ class TokenTexts {
         return kept != texts_.end() ? *kept : *texts_.emplace(text).first;
     }
     bool Empty() const { return texts_.empty(); }
-    void Clear() { texts_.clear(); }
 
   private:
     std::unordered_set<std::string, WordHash, std::equal_to<>> texts_;

@@ -79,10 +79,9 @@ const char* LineEndName(LineEnd lineEnd) { return lineEnd == LineEnd::kCrLf ? "C
 #endif
 #endif
 
-std::optional<int> ParseUnderMemoryLimit(std::string source, size_t bytes,
-                                         const std::function<bool(const CProgram&)>& check) {
+std::optional<int> RunUnderMemoryLimit(size_t bytes, const std::function<bool()>& body) {
 #if defined(KESTROVA_SHADOW_MEMORY)
-    (void)source, (void)bytes, (void)check;
+    (void)bytes, (void)body;
     return std::nullopt;
 #else
     const pid_t child = ::fork();
@@ -102,9 +101,7 @@ std::optional<int> ParseUnderMemoryLimit(std::string source, size_t bytes,
         if (::setrlimit(RLIMIT_AS, &limit) != 0) {
             ::_exit(2);
         }
-        CProgram program;
-        const bool parsed = ParseSourceOf(program, std::move(source), "limited.c") == 0;
-        ::_exit(parsed && check(program) ? 0 : 1);
+        ::_exit(body() ? 0 : 1);
     }
     int status = 0;
     if (::waitpid(child, &status, 0) != child) {
@@ -112,6 +109,14 @@ std::optional<int> ParseUnderMemoryLimit(std::string source, size_t bytes,
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 #endif
+}
+
+std::optional<int> ParseUnderMemoryLimit(std::string source, size_t bytes,
+                                         const std::function<bool(const CProgram&)>& check) {
+    return RunUnderMemoryLimit(bytes, [&] {
+        CProgram program;
+        return ParseSourceOf(program, std::move(source), "limited.c") == 0 && check(program);
+    });
 }
 
 }  // namespace kestrova::testing

@@ -26,10 +26,13 @@ protected:
     CProgram Parsed(const std::string& source);
 };
 
-// Parses the source in a child process whose memory may grow by at most bytes past what it holds
-// at its start. The child's exit: 0 when the parse succeeded and the program passed the check, 1
-// when not, 2 when the limit could not be set, 128 and the signal when one ended it. None under a
-// sanitizer, whose shadow memory does not fit under such a limit.
+// Runs body in a child process whose memory may grow by at most bytes past what it holds at its
+// start. The child's exit: 0 when body returned true, 1 when false, 2 when the limit could not be
+// set, 128 and the signal when one ended it. None under a sanitizer, whose shadow memory does not
+// fit under such a limit.
+std::optional<int> RunUnderMemoryLimit(size_t bytes, const std::function<bool()>& body);
+
+// Whether the source parses under such a limit, and the program passes the check.
 std::optional<int> ParseUnderMemoryLimit(std::string source, size_t bytes,
                                          const std::function<bool(const CProgram&)>& check);
 

@@ -233,5 +233,31 @@ TEST(MacroExpansion, WhatAHashMakesGoesWithItsToken) {
     EXPECT_EQ(*exit, 0);
 }
 
+// A chain of invocations whose «##» makes the name of the next, which takes its argument from the
+// source: the made texts are let go while the name waits, which keeps its own.
+TEST(MacroExpansion, AChainOfPastedNamesKeepsItsTexts) {
+    EXPECT_EQ(Expansion("#define A_(x) #x, B ## _\n#define B_(x) #x, A ## _\nA_(0)(1)(2);\n"),
+              "\"0\",\"1\",\"2\",B_;");
+}
+
+// A «#» of a «#» doubles the text: forty of them nested in a line of source stop at the bytes an
+// invocation may make, as its tokens do, rather than take the machine's memory.
+TEST(MacroExpansion, StringizingStopsAtTheBytesAnInvocationMayMake) {
+    std::string nested = "a";
+    for (int i = 0; i < 40; ++i) {
+        nested = "E(" + nested + ")";
+    }
+    const std::string source =
+        "#define Q(x) #x\n#define E(x) Q(x)\nconst char *s = " + nested + ";\n";
+    const std::optional<int> exit = RunUnderMemoryLimit(size_t{256} << 20, [&] {
+        const std::vector<Lexed> tokens = Tokens(source);
+        return tokens.size() == 7 && tokens[5].text.size() <= MacroExpander::kMaxBytesPerInvocation;
+    });
+    if (!exit) {
+        GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+    }
+    EXPECT_EQ(*exit, 0);
+}
+
 }  // namespace
 }  // namespace kestrova::testing
