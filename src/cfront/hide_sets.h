@@ -21,14 +21,14 @@ using HideSet = const HideNames*;
 bool Hides(HideSet hide, std::string_view name);
 
 class HideSets {
-  public:
+public:
     // The set with a macro's name added (its name is one the caller keeps for as long as the
     // table).
     HideSet With(HideSet hide, const std::string& name);
     HideSet Union(HideSet own, HideSet added);
     HideSet Intersection(HideSet a, HideSet b);
 
-  private:
+private:
     HideSet Intern(HideNames names);
 
     struct PairHash {

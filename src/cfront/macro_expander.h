@@ -87,7 +87,7 @@ public:
     static constexpr size_t kMaxTokensPerInvocation = size_t{1} << 20;
     static constexpr size_t kMaxBytesPerInvocation = size_t{1} << 24;  // made by «#» and «##»
 
-  private:
+private:
     // Tokens to be read before the source's, the next one last: a stream's front is taken and
     // given back far more often than anything else is done to it.
     using TokenStack = std::vector<PpToken>;

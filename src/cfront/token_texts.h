@@ -12,14 +12,14 @@
 namespace kestrova {
 
 class TokenTexts {
-  public:
+public:
     std::string_view Keep(std::string_view text) {
         const auto kept = texts_.find(text);
         return kept != texts_.end() ? *kept : *texts_.emplace(text).first;
     }
     bool Empty() const { return texts_.empty(); }
 
-  private:
+private:
     std::unordered_set<std::string, WordHash, std::equal_to<>> texts_;
 };
 
