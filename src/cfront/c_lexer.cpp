@@ -263,11 +263,14 @@ PpToken CLexer::Current() {
 }
 
 // The token just handed out, to be restored after more are taken: the expander lets go of the
-// text of one that «#» or «##» made as soon as none of them waits to be read.
+// text of one that «#» or «##» made as soon as none of them waits to be read, so such a text is
+// kept here. Any other stays where it is while the lexer does.
 PpToken CLexer::Held() {
     PpToken token = Current();
-    token.text = keptTexts_.Keep(token.text);
-    token.made = false;
+    if (token.made) {
+        token.text = keptTexts_.Keep(token.text);
+        token.made = false;
+    }
     return token;
 }
 

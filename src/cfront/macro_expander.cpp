@@ -434,9 +434,8 @@ PpToken MacroExpander::Stringized(const std::vector<PpToken>& argument) {
     }
     text += '"';
     // Past the bytes an invocation may make, as where the text is no literal: the empty one.
-    const bool allowed = MayMake(text.size());
     std::vector<PpToken> tokens;
-    if (allowed) {
+    if (MayMake(text.size())) {
         tokens = supply_.Tokenize(text, madeTexts_);
     }
     if (tokens.size() != 1) {

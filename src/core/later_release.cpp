@@ -1,6 +1,7 @@
 #include "core/later_release.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
@@ -97,13 +98,13 @@ Releaser& TheReleaser() {
 // one, a removed open file is renamed and left in the folder instead.
 bool IsLocalFileSystem(const struct statfs& system) {
     switch (static_cast<unsigned long>(system.f_type)) {
-        case 0xEF53:      // ext2, ext3, ext4
-        case 0x58465342:  // xfs
-        case 0x9123683E:  // btrfs
-        case 0x01021994:  // tmpfs
-        case 0xF2F52010:  // f2fs
-        case 0x2FC12FC1:  // zfs
-        case 0x794C7630:  // overlay, as in containers
+        case EXT4_SUPER_MAGIC:  // also ext2 and ext3
+        case XFS_SUPER_MAGIC:
+        case BTRFS_SUPER_MAGIC:
+        case TMPFS_MAGIC:
+        case F2FS_SUPER_MAGIC:
+        case 0x2FC12FC1:             // zfs, which the kernel's header does not name
+        case OVERLAYFS_SUPER_MAGIC:  // as in containers
             return true;
         default:
             return false;

@@ -341,8 +341,8 @@ TEST(TemplateRun, OutputLimitAroundTheSizeOutputIsGatheredIn) {
     // in a later block.
     const std::string a(16382, 'a');
     const std::string b(20000, 'b');
-    const std::string c(12000, 'c');
-    const std::string templateText = a + "{12345}yz{0}" + b + "{7}" + c + "{678}";
+    const std::string last(12000, 'c');
+    const std::string templateText = a + "{12345}yz{0}" + b + "{7}" + last + "{678}";
     const std::string firstBlock = a + "12345yz0";  // 16390 bytes
     const struct {
         int64_t limit;
@@ -354,8 +354,8 @@ TEST(TemplateRun, OutputLimitAroundTheSizeOutputIsGatheredIn) {
         {16389, a + "12345yz"},
         {36389, firstBlock},
         {36390, firstBlock + b},
-        {48393, firstBlock + b + "7" + c},
-        {48394, firstBlock + b + "7" + c + "678"},
+        {48393, firstBlock + b + "7" + last},
+        {48394, firstBlock + b + "7" + last + "678"},
     };
     for (const auto& c : cases) {
         ScratchDirectory scratch;
